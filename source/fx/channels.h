@@ -1,0 +1,167 @@
+// Channel processors: the targets that carry one sample frame through one run of a chain.
+//
+// Contract: created on the stack for one frame with the input frame, the sample rate (Hz) and
+// a cursor at the first slot of the chain's state vector; after the run, `values` holds the
+// output frame and `state` points past the slots the chain took. They never allocate and never
+// check the cursor: the state vector must hold at least what `state_count` counts for the same
+// chain, channel count and sample rate, zero-filled before first use.
+#pragma once
+
+#include "fx/fxops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace fxops {
+
+// The double nearest 1/sqrt(2).
+inline constexpr double half_power = 0.7071067811865475;
+
+template <std::size_t N> class channels : public sample {
+public:
+    channels(double sample_rate_hz, double* state_cursor)
+        : sample_rate(sample_rate_hz), state(state_cursor) {}
+
+    sample& gain(double factor) override {
+        for (double& v : values) {
+            v *= factor;
+        }
+        return *this;
+    }
+
+    sample& parallel(const chain_fn& a, const chain_fn& b) override {
+        double input[N];
+        std::copy(values, values + N, input);
+        a(*this);
+        double out_a[N];
+        std::copy(values, values + N, out_a);
+        std::copy(input, input + N, values);
+        b(*this);
+        for (std::size_t i = 0; i < N; ++i) {
+            values[i] = out_a[i] + values[i];
+        }
+        return *this;
+    }
+
+    sample& repeat(std::uint64_t n, const chain_fn& f) override {
+        double* const start = state;
+        f(*this);
+        double first[N];
+        std::copy(values, values + N, first);
+        for (std::uint64_t k = 1; k < n; ++k) {
+            std::fill(values, values + N, 0.0);
+            state = start;
+            f(*this);
+        }
+        std::copy(first, first + N, values);
+        return *this;
+    }
+
+    sample& hold(std::uint64_t n, const chain_fn& f) override {
+        double* const counter = state++;
+        const auto c = static_cast<std::uint64_t>(*counter);
+        if (c != 0) {
+            skip(f);
+            std::copy(state, state + N, values);
+        } else {
+            f(*this);
+            std::copy(values, values + N, state);
+        }
+        state += N;
+        *counter = static_cast<double>((c + 1) % n);
+        return *this;
+    }
+
+    sample& unit_delay() override {
+        for (std::size_t i = 0; i < N; ++i) {
+            std::swap(values[i], state[i]);
+        }
+        state += N;
+        return *this;
+    }
+
+    sample& feedback(const chain_fn& f) override {
+        double* const previous = state;
+        state += N;
+        double input[N];
+        std::copy(values, values + N, input);
+        std::copy(previous, previous + N, values);
+        f(*this);
+        for (std::size_t i = 0; i < N; ++i) {
+            values[i] = values[i] + input[i];
+            previous[i] = values[i];
+        }
+        return *this;
+    }
+
+    sample& add_mapped(map_fn fn) override {
+        for (double& v : values) {
+            v = fn(v) + v;
+        }
+        return *this;
+    }
+
+    sample& delay(double maximum, double time) override {
+        const double m = std::max(maximum, 0.0001);
+        const std::uint64_t length = delay_length_frames(sample_rate, maximum);
+        const double limited = m < time ? m : std::max(0.0, time);
+        const auto frames = static_cast<std::uint64_t>(std::floor(sample_rate * limited));
+        const std::uint64_t ring_size = (length + 1) * N;
+
+        double* const write_slot = state++;
+        double* const ring = state;
+        const auto w = static_cast<std::uint64_t>(*write_slot);
+        for (std::size_t i = 0; i < N; ++i) {
+            ring[w + i] = values[i];
+        }
+        const std::uint64_t r = (w + frames * N) % ring_size;
+        for (std::size_t i = 0; i < N; ++i) {
+            values[i] = ring[r + i];
+        }
+        *write_slot = static_cast<double>((w + length * N) % ring_size);
+        state += ring_size;
+        return *this;
+    }
+
+    // Advances the cursor past the slots that f would take, without running it.
+    virtual sample& skip(const chain_fn& f) = 0;
+
+    double values[N] = {};
+    double sample_rate;
+    double* state;
+
+protected:
+    ~channels() = default;
+};
+
+class mono;
+
+// Two channels: index 0 is left, index 1 right.
+class stereo : public channels<2> {
+public:
+    stereo(double left, double right, double sample_rate_hz, double* state_cursor)
+        : channels<2>(sample_rate_hz, state_cursor) {
+        values[0] = left;
+        values[1] = right;
+    }
+
+    sample& split(const chain_fn& left, const chain_fn& right) override;
+    sample& mid_side(const chain_fn& mid, const chain_fn& side) override;
+    sample& skip(const chain_fn& f) override;
+};
+
+class mono : public channels<1> {
+public:
+    mono(double value, double sample_rate_hz, double* state_cursor)
+        : channels<1>(sample_rate_hz, state_cursor) {
+        values[0] = value;
+    }
+
+    sample& split(const chain_fn& left, const chain_fn& right) override;
+    sample& mid_side(const chain_fn& mid, const chain_fn& side) override;
+    sample& skip(const chain_fn& f) override;
+};
+
+} // namespace fxops

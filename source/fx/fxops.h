@@ -1,0 +1,96 @@
+// The sample-operation interface: a signal chain is written once as calls on an abstract
+// target, and each implementation of the target gives the chain a meaning (do nothing, count
+// state slots, add up latency, process one frame).
+//
+// Contract: interpreters are plain objects created on the caller's stack for one run of a
+// chain; none allocates unless a sub-chain wrapper does. No thread safety inside.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace fxops {
+
+class sample;
+
+// A sub-chain: invoked with the target it runs on; its return value is not used.
+using chain_fn = std::function<void(sample&)>;
+// A plain mapping of one channel value.
+using map_fn = double (*)(double);
+
+class sample {
+public:
+    virtual sample& gain(double factor) = 0;
+    virtual sample& split(const chain_fn& left, const chain_fn& right) = 0;
+    virtual sample& mid_side(const chain_fn& mid, const chain_fn& side) = 0;
+    virtual sample& parallel(const chain_fn& a, const chain_fn& b) = 0;
+    virtual sample& repeat(std::uint64_t n, const chain_fn& f) = 0;
+    // n must be at least 1.
+    virtual sample& hold(std::uint64_t n, const chain_fn& f) = 0;
+    virtual sample& unit_delay() = 0;
+    virtual sample& feedback(const chain_fn& f) = 0;
+    virtual sample& add_mapped(map_fn fn) = 0;
+    // maximum and time in seconds.
+    virtual sample& delay(double maximum, double time) = 0;
+    virtual sample& declare_latency(double /*seconds*/) { return *this; }
+
+protected:
+    // Never deleted through the interface.
+    ~sample() = default;
+};
+
+// Does nothing and never runs sub-chains: the target when only the parameter side matters.
+class nothing : public sample {
+public:
+    sample& gain(double) override { return *this; }
+    sample& split(const chain_fn&, const chain_fn&) override { return *this; }
+    sample& mid_side(const chain_fn&, const chain_fn&) override { return *this; }
+    sample& parallel(const chain_fn&, const chain_fn&) override { return *this; }
+    sample& repeat(std::uint64_t, const chain_fn&) override { return *this; }
+    sample& hold(std::uint64_t, const chain_fn&) override { return *this; }
+    sample& unit_delay() override { return *this; }
+    sample& feedback(const chain_fn&) override { return *this; }
+    sample& add_mapped(map_fn) override { return *this; }
+    sample& delay(double, double) override { return *this; }
+};
+
+// Adds up the latency that the top-level chain declares, in samples (a double).
+class latency : public nothing {
+public:
+    explicit latency(double sample_rate_hz) : sample_rate(sample_rate_hz) {}
+    sample& declare_latency(double seconds) override {
+        total = seconds * sample_rate + total;
+        return *this;
+    }
+
+    double sample_rate;
+    double total = 0.0;
+};
+
+// Longest delay of a delay line, in frames: ceil(sample_rate * max(maximum, 0.0001)).
+std::uint64_t delay_length_frames(double sample_rate, double maximum);
+
+// Counts the state slots (doubles) that a chain takes, in the order the processors take them.
+class state_count : public sample {
+public:
+    state_count(std::uint64_t channel_count_, bool stereo_mode_, double sample_rate_hz)
+        : channel_count(channel_count_), stereo_mode(stereo_mode_), sample_rate(sample_rate_hz) {}
+
+    sample& gain(double) override { return *this; }
+    sample& split(const chain_fn& left, const chain_fn& right) override;
+    sample& mid_side(const chain_fn& mid, const chain_fn& side) override;
+    sample& parallel(const chain_fn& a, const chain_fn& b) override;
+    sample& repeat(std::uint64_t n, const chain_fn& f) override;
+    sample& hold(std::uint64_t n, const chain_fn& f) override;
+    sample& unit_delay() override;
+    sample& feedback(const chain_fn& f) override;
+    sample& add_mapped(map_fn) override { return *this; }
+    sample& delay(double maximum, double time) override;
+
+    std::uint64_t channel_count;
+    bool stereo_mode;
+    std::uint64_t total = 0;
+    double sample_rate;
+};
+
+} // namespace fxops
