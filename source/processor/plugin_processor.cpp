@@ -1,0 +1,362 @@
+#include "processor/plugin_processor.h"
+
+#include "fx/channels.h"
+#include "fx/describe.h"
+#include "processor/parameter_state.h"
+#include "processor/plugin_ids.h"
+
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace tovrin {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+// Highest sample rate accepted: keeps every state vector a few megabytes at most.
+constexpr double highest_sample_rate = 10'000'000.0;
+constexpr double cross_fade_seconds = 0.05;
+
+std::size_t parameter_count() {
+    fxparams::count counter;
+    fxops::nothing target;
+    describe(counter, target);
+    return static_cast<std::size_t>(counter.n);
+}
+
+void compute_plain_values(const std::vector<double>& normalized, std::vector<double>& plain) {
+    fxparams::param_calc calc(normalized.data(), plain.data());
+    fxops::nothing target;
+    describe(calc, target);
+}
+
+// One frame through one chain; allocation-free.
+inline void run_chain(double left, double right, double sample_rate,
+                      const std::vector<double>& values, std::vector<double>& state,
+                      double& out_left, double& out_right) {
+    fxparams::param_vals params(values.data());
+    fxops::stereo frame(left, right, sample_rate, state.data());
+    describe(params, frame);
+    out_left = frame.values[0];
+    out_right = frame.values[1];
+}
+
+template <typename Sample> Sample** channel_buffers(AudioBusBuffers& bus);
+template <> Sample32** channel_buffers<Sample32>(AudioBusBuffers& bus) {
+    return bus.channelBuffers32;
+}
+template <> Sample64** channel_buffers<Sample64>(AudioBusBuffers& bus) {
+    return bus.channelBuffers64;
+}
+
+} // namespace
+
+PluginProcessor::PluginProcessor() : controller_cid(controller_class_id) {
+    const std::size_t count = parameter_count();
+    normalized.assign(count, 0.0);
+    exchange.assign(count, 0.0);
+    outgoing_values.assign(count, 0.0);
+    current_values.assign(count, 0.0);
+}
+
+PluginProcessor::~PluginProcessor() = default;
+
+tresult PLUGIN_API PluginProcessor::queryInterface(const TUID iid, void** obj) {
+    QUERY_INTERFACE(iid, obj, IAudioProcessor::iid, IAudioProcessor)
+    QUERY_INTERFACE(iid, obj, IProcessContextRequirements::iid, IProcessContextRequirements)
+    QUERY_INTERFACE(iid, obj, IComponent::iid, IComponent)
+    if (FUnknownPrivate::iidEqual(iid, IPluginBase::iid)) {
+        addRef();
+        *obj = static_cast<IPluginBase*>(static_cast<IComponent*>(this));
+        return kResultOk;
+    }
+    QUERY_INTERFACE(iid, obj, IConnectionPoint::iid, IConnectionPoint)
+    return FObject::queryInterface(iid, obj);
+}
+
+tresult PLUGIN_API PluginProcessor::initialize(FUnknown* context) {
+    const tresult result = ComponentBase::initialize(context);
+    if (result != kResultOk) {
+        return result;
+    }
+    fxparams::param_init init(normalized.data());
+    fxops::nothing target;
+    describe(init, target);
+    compute_plain_values(normalized, outgoing_values);
+    compute_plain_values(normalized, current_values);
+    values_changed = false;
+    fade_remaining = 0;
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::terminate() {
+    return ComponentBase::terminate();
+}
+
+tresult PLUGIN_API PluginProcessor::getControllerClassId(TUID classId) {
+    if (!classId) {
+        return kInvalidArgument;
+    }
+    controller_cid.toTUID(classId);
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::setIoMode(IoMode) {
+    return kNotImplemented;
+}
+
+int32 PLUGIN_API PluginProcessor::getBusCount(MediaType type, BusDirection dir) {
+    return (type == kAudio && (dir == kInput || dir == kOutput)) ? 1 : 0;
+}
+
+tresult PLUGIN_API PluginProcessor::getBusInfo(MediaType type, BusDirection dir, int32 index,
+                                               BusInfo& bus) {
+    if (type != kAudio || index != 0) {
+        return kResultFalse;
+    }
+    const char16* name = nullptr;
+    if (dir == kInput) {
+        name = STR16("Input");
+    } else if (dir == kOutput) {
+        name = STR16("Output");
+    } else {
+        return kResultFalse;
+    }
+    bus.mediaType = kAudio;
+    bus.direction = dir;
+    bus.channelCount = 2;
+    std::fill(std::begin(bus.name), std::end(bus.name), char16(0));
+    for (int i = 0; name[i]; ++i) {
+        bus.name[i] = name[i];
+    }
+    bus.busType = kMain;
+    bus.flags = BusInfo::kDefaultActive;
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::getRoutingInfo(RoutingInfo&, RoutingInfo&) {
+    return kNotImplemented;
+}
+
+tresult PLUGIN_API PluginProcessor::activateBus(MediaType, BusDirection, int32, TBool) {
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::setActive(TBool state) {
+    if (!state) {
+        return kResultOk;
+    }
+    fxparams::nothing defaults;
+    fxops::state_count counter(2, true, sample_rate);
+    describe(defaults, counter);
+    try {
+        std::vector<double> outgoing(counter.total, 0.0);
+        std::vector<double> current(counter.total, 0.0);
+        outgoing_state.swap(outgoing);
+        current_state.swap(current);
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemory;
+    }
+    chain_sample_rate = sample_rate;
+    compute_plain_values(normalized, outgoing_values);
+    compute_plain_values(normalized, current_values);
+    values_changed = false;
+    fade_remaining = 0;
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::setState(IBStream* state) {
+    {
+        // Parameters the stream does not name keep their current values.
+        std::lock_guard<std::mutex> lock(param_lock);
+        exchange = normalized;
+    }
+    if (!read_parameter_state(state, exchange)) {
+        return kResultFalse;
+    }
+    std::lock_guard<std::mutex> lock(param_lock);
+    normalized.swap(exchange);
+    values_changed = true;
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::getState(IBStream* state) {
+    {
+        std::lock_guard<std::mutex> lock(param_lock);
+        exchange = normalized;
+    }
+    write_parameter_state(state, exchange);
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                       SpeakerArrangement* outputs, int32 numOuts) {
+    if (numIns != 1 || numOuts != 1 || !inputs || !outputs) {
+        return kResultFalse;
+    }
+    return (inputs[0] == SpeakerArr::kStereo && outputs[0] == SpeakerArr::kStereo) ? kResultOk
+                                                                                   : kResultFalse;
+}
+
+tresult PLUGIN_API PluginProcessor::getBusArrangement(BusDirection, int32 index,
+                                                      SpeakerArrangement& arr) {
+    if (index != 0) {
+        return kResultFalse;
+    }
+    arr = SpeakerArr::kStereo;
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::canProcessSampleSize(int32 symbolicSampleSize) {
+    return (symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64) ? kResultTrue
+                                                                                : kResultFalse;
+}
+
+uint32 PLUGIN_API PluginProcessor::getLatencySamples() {
+    fxparams::nothing defaults;
+    fxops::latency counter(sample_rate);
+    describe(defaults, counter);
+    return static_cast<uint32>(counter.total);
+}
+
+tresult PLUGIN_API PluginProcessor::setupProcessing(ProcessSetup& setup) {
+    const double rate = setup.sampleRate;
+    if (!(rate > 1.0) || !(rate <= highest_sample_rate)) {
+        return kResultFalse;
+    }
+    sample_rate = rate;
+    fade_length = static_cast<std::int32_t>(std::ceil(rate * cross_fade_seconds));
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::setProcessing(TBool) {
+    std::fill(outgoing_state.begin(), outgoing_state.end(), 0.0);
+    std::fill(current_state.begin(), current_state.end(), 0.0);
+    return kResultOk;
+}
+
+uint32 PLUGIN_API PluginProcessor::getTailSamples() {
+    return kNoTail;
+}
+
+uint32 PLUGIN_API PluginProcessor::getProcessContextRequirements() {
+    return 0;
+}
+
+void PluginProcessor::startCrossFade(std::int32_t length) {
+    outgoing_values.swap(current_values);
+    outgoing_state.swap(current_state);
+    compute_plain_values(normalized, current_values);
+    fade_remaining = length;
+    values_changed = false;
+}
+
+void PluginProcessor::takeParameterChanges(IParameterChanges* changes) {
+    if (!changes) {
+        return;
+    }
+    const int32 queues = changes->getParameterCount();
+    if (queues > 0) {
+        values_changed = true;
+    }
+    for (int32 i = 0; i < queues; ++i) {
+        IParamValueQueue* queue = changes->getParameterData(i);
+        if (!queue) {
+            continue;
+        }
+        const ParamID id = queue->getParameterId();
+        const int32 points = queue->getPointCount();
+        if (id >= normalized.size() || points < 1) {
+            continue;
+        }
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        if (queue->getPoint(points - 1, offset, value) != kResultOk || std::isnan(value)) {
+            continue;
+        }
+        normalized[id] = std::clamp(value, 0.0, 1.0);
+    }
+}
+
+template <typename Sample>
+void PluginProcessor::processBlock(Sample** in, Sample** out, int32 frames) {
+    const std::int32_t length = fade_length;
+    fade_remaining = std::min(fade_remaining, length);
+    const double rate = chain_sample_rate;
+    int32 f = 0;
+
+    auto fade_phase = [&] {
+        const double r = 1.0 / static_cast<double>(length);
+        for (; f < frames && fade_remaining > 0; ++f, --fade_remaining) {
+            const double inL = in[0][f];
+            const double inR = in[1][f];
+            double aL, aR, bL, bR;
+            run_chain(inL, inR, rate, outgoing_values, outgoing_state, aL, aR);
+            run_chain(inL, inR, rate, current_values, current_state, bL, bR);
+            const double w = static_cast<double>(length - fade_remaining) * r;
+            out[0][f] = static_cast<Sample>(bL * w + aL * (1.0 - w));
+            out[1][f] = static_cast<Sample>(bR * w + aR * (1.0 - w));
+        }
+    };
+
+    fade_phase();
+    if (fade_remaining == 0 && values_changed && f < frames) {
+        startCrossFade(length);
+        fade_phase();
+    }
+    for (; f < frames; ++f) {
+        const double inL = in[0][f];
+        const double inR = in[1][f];
+        double aL, aR, bL, bR;
+        run_chain(inL, inR, rate, outgoing_values, outgoing_state, aL, aR);
+        run_chain(inL, inR, rate, current_values, current_state, bL, bR);
+        out[0][f] = static_cast<Sample>(bL);
+        out[1][f] = static_cast<Sample>(bR);
+    }
+}
+
+tresult PLUGIN_API PluginProcessor::process(ProcessData& data) {
+    std::lock_guard<std::mutex> lock(param_lock);
+    takeParameterChanges(data.inputParameterChanges);
+
+    if (data.numInputs == 0 || data.numOutputs == 0 || data.numSamples == 0) {
+        return kResultOk;
+    }
+    if (data.symbolicSampleSize != kSample32 && data.symbolicSampleSize != kSample64) {
+        return kResultFalse;
+    }
+    if (data.numSamples < 0 || data.numInputs < 0 || data.numOutputs < 0 || !data.inputs ||
+        !data.outputs) {
+        return kResultOk;
+    }
+    AudioBusBuffers& input = data.inputs[0];
+    AudioBusBuffers& output = data.outputs[0];
+    if (std::min(input.numChannels, output.numChannels) != 2) {
+        return kResultOk;
+    }
+    // Chains never sized (no activation) are not run.
+    if (current_state.empty()) {
+        return kResultOk;
+    }
+    if (data.symbolicSampleSize == kSample64) {
+        Sample64** in = channel_buffers<Sample64>(input);
+        Sample64** out = channel_buffers<Sample64>(output);
+        if (in && out && in[0] && in[1] && out[0] && out[1]) {
+            processBlock(in, out, data.numSamples);
+        }
+    } else {
+        Sample32** in = channel_buffers<Sample32>(input);
+        Sample32** out = channel_buffers<Sample32>(output);
+        if (in && out && in[0] && in[1] && out[0] && out[1]) {
+            processBlock(in, out, data.numSamples);
+        }
+    }
+    return kResultOk;
+}
+
+} // namespace tovrin

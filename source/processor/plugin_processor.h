@@ -1,0 +1,99 @@
+// The audio half of the plug-in: one stereo bus each way, 32- and 64-bit samples processed in
+// double precision, a constant reported latency of 11 ms, and every parameter change
+// cross-faded over 50 ms between two copies of the effect chain.
+//
+// Threads: `process` on the host's audio thread; everything else on the main thread.
+// `param_lock` guards the normalized values and the change flag; `process` holds it for the
+// whole call and neither allocates nor waits on anything else.
+#pragma once
+
+#include "base/source/fobject.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "public.sdk/source/vst/vstcomponentbase.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace tovrin {
+
+class PluginProcessor : public Steinberg::Vst::ComponentBase,
+                        public Steinberg::Vst::IComponent,
+                        public Steinberg::Vst::IAudioProcessor,
+                        public Steinberg::Vst::IProcessContextRequirements {
+public:
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    // IPluginBase
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    // IComponent
+    Steinberg::tresult PLUGIN_API getControllerClassId(Steinberg::TUID classId) override;
+    Steinberg::tresult PLUGIN_API setIoMode(Steinberg::Vst::IoMode mode) override;
+    Steinberg::int32 PLUGIN_API getBusCount(Steinberg::Vst::MediaType type,
+                                            Steinberg::Vst::BusDirection dir) override;
+    Steinberg::tresult PLUGIN_API getBusInfo(Steinberg::Vst::MediaType type,
+                                             Steinberg::Vst::BusDirection dir,
+                                             Steinberg::int32 index,
+                                             Steinberg::Vst::BusInfo& bus) override;
+    Steinberg::tresult PLUGIN_API getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
+                                                 Steinberg::Vst::RoutingInfo& outInfo) override;
+    Steinberg::tresult PLUGIN_API activateBus(Steinberg::Vst::MediaType type,
+                                              Steinberg::Vst::BusDirection dir,
+                                              Steinberg::int32 index,
+                                              Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+
+    // IAudioProcessor
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::tresult PLUGIN_API
+    getBusArrangement(Steinberg::Vst::BusDirection dir, Steinberg::int32 index,
+                      Steinberg::Vst::SpeakerArrangement& arr) override;
+    Steinberg::tresult PLUGIN_API
+    canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+    // IProcessContextRequirements
+    Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
+
+    OBJ_METHODS(PluginProcessor, ComponentBase)
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    REFCOUNT_METHODS(ComponentBase)
+
+private:
+    template <typename Sample>
+    void processBlock(Sample** in, Sample** out, Steinberg::int32 frames);
+    void takeParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+    void startCrossFade(std::int32_t length);
+
+    std::mutex param_lock;
+    std::vector<double> normalized;
+    std::vector<double> exchange;
+    std::vector<double> outgoing_values;
+    std::vector<double> current_values;
+    std::int32_t fade_remaining = 0;
+    bool values_changed = false;
+    double sample_rate = 0.0;
+    std::int32_t fade_length = 1;
+    std::vector<double> outgoing_state;
+    std::vector<double> current_state;
+    Steinberg::FUID controller_cid;
+    // The rate the state vectors were sized for at the last activation; the chains run at it,
+    // so a later setupProcessing without a new activation can never make them overrun.
+    double chain_sample_rate = 0.0;
+};
+
+} // namespace tovrin
