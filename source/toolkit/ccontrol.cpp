@@ -1,0 +1,145 @@
+#include "toolkit/ccontrol.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/cframe.h"
+#include "toolkit/sharedpointer.h"
+
+namespace VSTGUI {
+namespace {
+
+// Calls `call` on the main listener, then on a snapshot of the further listeners, so that
+// listeners may (un)register during the calls.
+template <typename Call>
+void tellListeners(IControlListener* main, const std::vector<IControlListener*>& extras,
+                   Call call) {
+    if (main)
+        call(main);
+    for (IControlListener* extra : std::vector<IControlListener*>(extras))
+        call(extra);
+}
+
+} // namespace
+
+CControl::CControl(const CRect& size, IControlListener* listener, int32_t tag)
+    : CView(size), tag(tag), listener(listener) {
+    setTransparency(false);
+    setMouseEnabled(true);
+}
+
+// --- Value ---
+
+void CControl::bounceValue() {
+    if (value > maxValue)
+        value = maxValue;
+    else if (value < minValue)
+        value = minValue;
+}
+
+void CControl::setValue(float newValue) {
+    if (std::isnan(newValue))
+        return;
+    value = newValue;
+    bounceValue();
+}
+
+float CControl::getValueNormalized() const {
+    const float range = getRange();
+    return range == 0.f ? 0.f : (value - minValue) / range;
+}
+
+void CControl::setValueNormalized(float normalized) {
+    if (std::isnan(normalized))
+        return;
+    const float range = getRange();
+    if (range == 0.f) {
+        setValue(minValue);
+        return;
+    }
+    setValue(minValue + std::clamp(normalized, 0.f, 1.f) * range);
+}
+
+void CControl::setMin(float newMin) {
+    if (std::isnan(newMin))
+        return;
+    minValue = newMin;
+    bounceValue();
+}
+
+void CControl::setMax(float newMax) {
+    if (std::isnan(newMax))
+        return;
+    maxValue = newMax;
+    bounceValue();
+}
+
+void CControl::setDefaultValue(float newDefault) {
+    if (!std::isnan(newDefault))
+        defaultValue = newDefault;
+}
+
+// --- Tag and listeners ---
+
+void CControl::setTag(int32_t newTag) {
+    if (listener)
+        listener->controlTagWillChange(this);
+    tag = newTag;
+    if (listener)
+        listener->controlTagDidChange(this);
+}
+
+void CControl::registerControlListener(IControlListener* extra) {
+    if (extra &&
+        std::find(extraListeners.begin(), extraListeners.end(), extra) == extraListeners.end())
+        extraListeners.push_back(extra);
+}
+
+void CControl::unregisterControlListener(IControlListener* extra) {
+    extraListeners.erase(std::remove(extraListeners.begin(), extraListeners.end(), extra),
+                         extraListeners.end());
+}
+
+// --- Gestures ---
+// Each call keeps the control alive, since a listener may take it out of its tree.
+
+void CControl::beginEdit() {
+    if (++editCount != 1)
+        return;
+    const SharedPointer<CControl> keepAlive(this);
+    tellListeners(listener, extraListeners,
+                  [this](IControlListener* l) { l->controlBeginEdit(this); });
+    if (CFrame* frame = getFrame())
+        frame->beginEdit(tag);
+}
+
+void CControl::endEdit() {
+    if (editCount == 0 || --editCount != 0)
+        return;
+    const SharedPointer<CControl> keepAlive(this);
+    if (CFrame* frame = getFrame())
+        frame->endEdit(tag);
+    tellListeners(listener, extraListeners,
+                  [this](IControlListener* l) { l->controlEndEdit(this); });
+}
+
+void CControl::valueChanged() {
+    const SharedPointer<CControl> keepAlive(this);
+    tellListeners(listener, extraListeners, [this](IControlListener* l) { l->valueChanged(this); });
+}
+
+// --- Repaint ---
+
+void CControl::setDirty(bool state) {
+    CView::setDirty(state);
+    if (state)
+        oldValue = value != -1.f ? -1.f : 0.f;
+    else
+        oldValue = value;
+}
+
+bool CControl::isDirty() const {
+    return oldValue != value || CView::isDirty();
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,99 @@
+// The root of a view tree and its link to a native window (through the platform factory)
+// and to the editor that owns it. It reports every view that joins or leaves its attached
+// tree to one observer, forwards control gestures to the editor, negotiates size changes
+// with the editor and turns repaint requests into window invalidations.
+// Main (user-interface) thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "toolkit/cviewcontainer.h"
+#include "toolkit/iviewaddedremovedobserver.h"
+#include "toolkit/platform/iplatformframe.h"
+#include "toolkit/platform/platformtype.h"
+#include "toolkit/vstguieditorinterface.h"
+
+namespace VSTGUI {
+
+class CFrame final : public CViewContainer, public IPlatformFrameCallback {
+public:
+    // `size` is in window pixels; `editor` may be null and is not owned.
+    CFrame(const CRect& size, VSTGUIEditorInterface* editor);
+
+    // The knob mode used when the editor asks for -1, or when there is no editor.
+    static int32_t kDefaultKnobMode;
+
+    // --- Window ---
+    // Creates the native window inside `parent`, then attaches the tree (the frame is
+    // reported first, then every descendant) and repaints. False, changing nothing, for a
+    // null parent, an open frame, no platform factory or a window that cannot be made.
+    bool open(void* parent, PlatformType type = PlatformType::kDefaultNative,
+              IPlatformFrameConfig* config = nullptr);
+    // Removes (and reports) every view, releases the window and drops the caller's
+    // reference to the frame, which normally deletes it.
+    void close();
+    // Null before open() and after close().
+    IPlatformFrame* getPlatformFrame() const { return platformFrame.get(); }
+    // True while the window has the keyboard focus.
+    bool isActive() const { return active; }
+
+    // --- Size ---
+    // Resizes frame and window to `width` x `height` window pixels: asks the editor
+    // (beforeSizeChange) and the window first, then lays out the tree. True when the size
+    // is now the requested one; false (size unchanged) when refused or for a negative or
+    // non-finite size.
+    bool setSize(CCoord width, CCoord height);
+    // Scales the content by `zoom` (> 0) and resizes the frame to match, keeping the
+    // children's own coordinates. False, changing nothing, when the resize is refused or
+    // `zoom` is not a positive finite number.
+    bool setZoom(double zoom);
+    double getZoom() const { return zoom; }
+
+    // --- Editor ---
+    VSTGUIEditorInterface* getEditor() const { return editor; }
+    // The editor's knob mode, or kDefaultKnobMode when it gives -1 or there is no editor.
+    int32_t getKnobMode() const;
+    // Forward a control gesture (by the control's tag) to the editor, if any.
+    void beginEdit(int32_t index);
+    void endEdit(int32_t index);
+
+    // --- View tree ---
+    // One observer (or null); not owned.
+    void setViewAddedRemovedObserver(IViewAddedRemovedObserver* observer) {
+        viewObserver = observer;
+    }
+    IViewAddedRemovedObserver* getViewAddedRemovedObserver() const { return viewObserver; }
+    // Called by each view as it is attached to or detached from this frame's tree.
+    void onViewAdded(CView* view);
+    void onViewRemoved(CView* view);
+
+    // --- Repaint and idle ---
+    // Maps `rect` (local coordinates) to window pixels, widens it to whole pixels and
+    // invalidates it in the window; nothing while hidden or without a window.
+    void invalidRect(const CRect& rect) override;
+    // Turns dirty marks into repaints, unless views invalidate at once
+    // (CView::kDirtyCallAlwaysOnMainThread).
+    void idle();
+
+    // --- Pointer ---
+    // The pointer position from the window, mapped by the frame's transform. False, leaving
+    // `where` as it was, without a window or when the platform cannot tell.
+    bool getCurrentMouseLocation(CPoint& where) const;
+
+    // IPlatformFrameCallback
+    void platformOnActivate(bool state) override { active = state; }
+
+private:
+    ~CFrame() override = default;
+    void beforeDelete() override;
+    void invalidViewArea() override;
+
+    VSTGUIEditorInterface* editor;
+    IViewAddedRemovedObserver* viewObserver = nullptr;
+    std::unique_ptr<IPlatformFrame> platformFrame;
+    double zoom = 1;
+    bool active = false;
+};
+
+} // namespace VSTGUI

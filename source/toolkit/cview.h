@@ -1,0 +1,143 @@
+// The base of everything shown in a frame: a rectangle in its parent's coordinates, its
+// place in the view tree, visibility, mouse flags and the repaint protocol.
+// Main (user-interface) thread only, except setDirty (see there). Views are reference
+// counted: a container owns its children; never delete a view directly.
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/cbaseobject.h"
+#include "toolkit/crect.h"
+
+namespace VSTGUI {
+
+class CDrawContext;
+class CFrame;
+class CViewContainer;
+class VSTGUIEditorInterface;
+
+// Sent to the parent (notify) after a view's rectangle changed.
+extern const IdStringPtr kMsgViewSizeChanged;
+
+// How a child follows its container's size change while autosizing is enabled.
+enum CViewAutosizing : int32_t {
+    kAutosizeNone = 0,
+    kAutosizeLeft = 1 << 0,
+    kAutosizeTop = 1 << 1,
+    kAutosizeRight = 1 << 2,
+    kAutosizeBottom = 1 << 3,
+    kAutosizeColumn = 1 << 4,
+    kAutosizeRow = 1 << 5,
+    kAutosizeAll = kAutosizeLeft | kAutosizeTop | kAutosizeRight | kAutosizeBottom,
+};
+
+class CView : public CBaseObject {
+public:
+    explicit CView(const CRect& size);
+
+    // When true, setDirty(true) on an attached view invalidates at once and the frame's idle
+    // pass has nothing to do; when false (default), setDirty only marks the view and the
+    // frame's idle() turns marks into invalidations. Process-wide.
+    static bool kDirtyCallAlwaysOnMainThread;
+
+    // --- Drawing ---
+    // Paints the view at getViewSize() (parent coordinates), then clears the dirty state.
+    virtual void draw(CDrawContext* context);
+    // Paints the part `updateRect` (parent coordinates); the default paints everything.
+    virtual void drawRect(CDrawContext* context, const CRect& updateRect);
+
+    // --- Repaint ---
+    // Marks the view as needing a repaint (see kDirtyCallAlwaysOnMainThread). With the static
+    // false this only sets a flag.
+    virtual void setDirty(bool state = true);
+    virtual bool isDirty() const;
+    // Clears the dirty state and invalidates the whole view.
+    virtual void invalid();
+    // Passes `rect` (parent coordinates) to the parent for repainting, when attached and
+    // visible.
+    virtual void invalidRect(const CRect& rect);
+
+    // --- Geometry (parent coordinates) ---
+    const CRect& getViewSize() const { return size; }
+    CCoord getWidth() const { return size.getWidth(); }
+    CCoord getHeight() const { return size.getHeight(); }
+    // Stores `rect`, marks the view dirty when `invalid`, and tells the parent
+    // (kMsgViewSizeChanged). Nothing happens when the rectangle is unchanged.
+    virtual void setViewSize(const CRect& rect, bool invalid = true);
+    // Hook called by the parent after its own size changed; empty here.
+    virtual void parentSizeChanged() {}
+    // The area that takes the mouse; it follows the view size until set to something else.
+    const CRect& getMouseableArea() const { return mouseableArea; }
+    virtual void setMouseableArea(const CRect& rect) { mouseableArea = rect; }
+    int32_t getAutosizeFlags() const { return autosizeFlags; }
+    void setAutosizeFlags(int32_t flags) { autosizeFlags = flags; }
+
+    // --- Flags ---
+    // Shows (flag on, then repaint) or hides (repaint, then flag off) the view.
+    virtual void setVisible(bool state);
+    // Visible flag set and alpha above 0.
+    bool isVisible() const;
+    virtual void setAlphaValue(float alpha);
+    float getAlphaValue() const { return alpha; }
+    virtual void setMouseEnabled(bool state);
+    bool getMouseEnabled() const { return hasFlag(kMouseEnabled); }
+    // A transparent view lets clicks it does not take fall through to views below it.
+    virtual void setTransparency(bool state);
+    bool getTransparency() const { return hasFlag(kTransparent); }
+    void setWantsFocus(bool state) { setFlag(kWantsFocus, state); }
+    bool wantsFocus() const { return hasFlag(kWantsFocus); }
+
+    // True when `where` (parent coordinates) is on the view's mouseable area.
+    virtual bool hitTest(const CPoint& where);
+
+    // --- Tree ---
+    // Null while detached, and for the frame.
+    CView* getParentView() const { return parentView; }
+    // The frame of the tree the view is attached to (null while detached); a frame is its
+    // own frame.
+    CFrame* getFrame() const { return parentFrame; }
+    VSTGUIEditorInterface* getEditor() const;
+    bool isAttached() const { return hasFlag(kAttached); }
+    // True while the view is the child of a container.
+    bool isSubview() const { return hasFlag(kSubview); }
+
+    // Links the view into `parent`'s attached tree and reports it to the frame. False, doing
+    // nothing, when already attached.
+    virtual bool attached(CView* parent);
+    // Reports the view to the frame and unlinks it. False when not attached.
+    virtual bool removed(CView* parent);
+
+protected:
+    ~CView() override = default;
+
+    // Invalidates the whole view area through the parent; containers and the frame, whose
+    // invalidRect takes their own children's coordinates, override it.
+    virtual void invalidViewArea();
+
+private:
+    // Containers and the frame maintain the tree links and flags.
+    friend class CViewContainer;
+    friend class CFrame;
+
+    enum Flag : uint32_t {
+        kMouseEnabled = 1 << 0,
+        kVisible = 1 << 1,
+        kTransparent = 1 << 2,
+        kWantsFocus = 1 << 3,
+        kDirty = 1 << 4,
+        kAttached = 1 << 5,
+        kSubview = 1 << 6,
+    };
+    bool hasFlag(Flag flag) const { return (flags & flag) != 0; }
+    void setFlag(Flag flag, bool state) { flags = state ? (flags | flag) : (flags & ~flag); }
+
+    CRect size;
+    CRect mouseableArea;
+    CView* parentView = nullptr;
+    CFrame* parentFrame = nullptr;
+    uint32_t flags = kMouseEnabled | kVisible;
+    int32_t autosizeFlags = kAutosizeNone;
+    float alpha = 1.f;
+};
+
+} // namespace VSTGUI

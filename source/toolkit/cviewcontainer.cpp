@@ -1,0 +1,274 @@
+#include "toolkit/cviewcontainer.h"
+
+#include <algorithm>
+
+#include "toolkit/cframe.h"
+
+namespace VSTGUI {
+
+CViewContainer::CViewContainer(const CRect& size) : CView(size) {}
+
+void CViewContainer::beforeDelete() {
+    removeAll(true);
+    CView::beforeDelete();
+}
+
+// --- Children ---
+
+bool CViewContainer::canAdopt(CView* view) const {
+    if (!view || view == this || view->isSubview())
+        return false;
+    // A frame is the root of its own tree.
+    if (dynamic_cast<CFrame*>(view))
+        return false;
+    // Adopting an ancestor would make a cycle.
+    auto* container = dynamic_cast<CViewContainer*>(view);
+    return !container || !container->isChild(this, true);
+}
+
+bool CViewContainer::addView(CView* view, CView* before) {
+    if (!canAdopt(view))
+        return false;
+    auto position = std::find_if(children.begin(), children.end(),
+                                 [before](const auto& child) { return child.get() == before; });
+    if (!before)
+        position = children.end();
+    children.insert(position, SharedPointer<CView>(view));
+    view->setFlag(kSubview, true);
+    if (isAttached()) {
+        view->attached(this);
+        view->invalid();
+    }
+    return true;
+}
+
+bool CViewContainer::addView(CView* view, const CRect& mouseableArea, bool mouseEnabled) {
+    if (!canAdopt(view))
+        return false;
+    view->setMouseableArea(mouseableArea);
+    view->setMouseEnabled(mouseEnabled);
+    return addView(view);
+}
+
+void CViewContainer::detachChild(const SharedPointer<CView>& child, bool withForget) {
+    if (child->isAttached())
+        child->removed(this);
+    child->setFlag(kSubview, false);
+    if (withForget)
+        child->forget();
+    auto position = std::find(children.begin(), children.end(), child);
+    if (position != children.end())
+        children.erase(position);
+}
+
+bool CViewContainer::removeView(CView* view, bool withForget) {
+    auto position = std::find_if(children.begin(), children.end(),
+                                 [view](const auto& child) { return child.get() == view; });
+    if (!view || position == children.end())
+        return false;
+    const SharedPointer<CView> keepAlive = *position;
+    view->invalid();
+    detachChild(keepAlive, withForget);
+    return true;
+}
+
+bool CViewContainer::removeAll(bool withForget) {
+    while (!children.empty()) {
+        const SharedPointer<CView> keepAlive = children.front();
+        detachChild(keepAlive, withForget);
+    }
+    return true;
+}
+
+bool CViewContainer::isChild(const CView* view, bool deep) const {
+    for (const auto& child : children) {
+        if (child.get() == view)
+            return true;
+        if (deep) {
+            auto* container = dynamic_cast<const CViewContainer*>(child.get());
+            if (container && container->isChild(view, true))
+                return true;
+        }
+    }
+    return false;
+}
+
+CView* CViewContainer::getView(uint32_t index) const {
+    return index < children.size() ? children[index].get() : nullptr;
+}
+
+// --- Layout ---
+
+void CViewContainer::setTransform(const CGraphicsTransform& t) {
+    transform = t;
+}
+
+void CViewContainer::setViewSize(const CRect& rect, bool invalid) {
+    if (rect == getViewSize())
+        return;
+    const CRect oldSize = getViewSize();
+    CView::setViewSize(rect, invalid);
+    if (autosizing)
+        autosizeChildren(oldSize, rect);
+    parentSizeChanged();
+}
+
+void CViewContainer::autosizeChildren(const CRect& oldSize, const CRect& newSize) {
+    const CPoint delta = transform.inverse().transformDelta(
+        {newSize.getWidth() - oldSize.getWidth(), newSize.getHeight() - oldSize.getHeight()});
+    const auto countFlag = [this](int32_t flag) {
+        return std::count_if(children.begin(), children.end(), [flag](const auto& child) {
+            return (child->getAutosizeFlags() & flag) != 0;
+        });
+    };
+    const auto columns = static_cast<CCoord>(countFlag(kAutosizeColumn));
+    const auto rows = static_cast<CCoord>(countFlag(kAutosizeRow));
+    CCoord column = 0;
+    CCoord row = 0;
+    // One axis: a shared band of `count` equal parts, or anchored edges.
+    const auto follow = [](int32_t flags, int32_t band, int32_t nearEdge, int32_t farEdge,
+                           CCoord& near, CCoord& far, CCoord d, CCoord& index, CCoord count) {
+        if (flags & band) {
+            near += index * d / count;
+            far += (index + 1) * d / count;
+            ++index;
+        } else if (flags & farEdge) {
+            far += d;
+            if (!(flags & nearEdge))
+                near += d;
+        }
+    };
+    forEachChild([&](CView* child) {
+        const int32_t flags = child->getAutosizeFlags();
+        CRect r = child->getViewSize();
+        follow(flags, kAutosizeColumn, kAutosizeLeft, kAutosizeRight, r.left, r.right, delta.x,
+               column, columns);
+        follow(flags, kAutosizeRow, kAutosizeTop, kAutosizeBottom, r.top, r.bottom, delta.y, row,
+               rows);
+        if (r != child->getViewSize()) {
+            child->setViewSize(r);
+            child->setMouseableArea(r);
+        }
+    });
+}
+
+void CViewContainer::parentSizeChanged() {
+    forEachChild([](CView* child) { child->parentSizeChanged(); });
+}
+
+// --- Finding views ---
+
+CPoint CViewContainer::parentToLocal(const CPoint& where) const {
+    return transform.inverse().transform(where - getViewSize().getTopLeft());
+}
+
+CRect CViewContainer::getLocalBounds() const {
+    return transform.inverse().transform(CRect(CPoint(), getViewSize().getSize()));
+}
+
+bool CViewContainer::collectViewsAt(const CPoint& where, ViewList& views,
+                                    const GetViewOptions& options, bool firstOnly) const {
+    const CPoint local = parentToLocal(where);
+    bool found = false;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        CView* child = it->get();
+        if (!options.getIncludeInvisible() && !child->isVisible())
+            continue;
+        if (options.getMouseEnabled() && !child->getMouseEnabled())
+            continue;
+        if (!child->getMouseableArea().pointInside(local))
+            continue;
+        if (auto* container = dynamic_cast<CViewContainer*>(child)) {
+            if (options.getDeep() && container->collectViewsAt(local, views, options, firstOnly)) {
+                found = true;
+                if (firstOnly)
+                    return true;
+            }
+            if (!options.getIncludeViewContainer())
+                continue;
+        }
+        views.push_back(*it);
+        found = true;
+        if (firstOnly)
+            return true;
+    }
+    return found;
+}
+
+bool CViewContainer::getViewsAt(const CPoint& where, ViewList& views,
+                                const GetViewOptions& options) const {
+    return collectViewsAt(where, views, options, false);
+}
+
+CView* CViewContainer::getViewAt(const CPoint& where, const GetViewOptions& options) const {
+    ViewList views;
+    collectViewsAt(where, views, options, true);
+    return views.empty() ? nullptr : views.front().get();
+}
+
+// --- Repaint ---
+
+void CViewContainer::invalidRect(const CRect& rect) {
+    if (!isVisible())
+        return;
+    CRect r = transform.transform(rect);
+    r.offset(getViewSize().getTopLeft());
+    r.bound(getViewSize());
+    if (!r.isEmpty())
+        CView::invalidRect(r);
+}
+
+void CViewContainer::invalidViewArea() {
+    CView::invalidRect(getViewSize());
+}
+
+bool CViewContainer::isDirty() const {
+    if (CView::isDirty())
+        return true;
+    const CRect bounds = getLocalBounds();
+    return std::any_of(children.begin(), children.end(), [&bounds](const auto& child) {
+        return child->isVisible() && child->isDirty() && child->getViewSize().rectOverlap(bounds);
+    });
+}
+
+void CViewContainer::invalidateDirtyViews() {
+    if (!isVisible())
+        return;
+    if (CView::isDirty()) {
+        if (CView* parent = getParentView())
+            parent->invalidRect(getViewSize());
+        return;
+    }
+    forEachChild([](CView* child) {
+        if (!child->isVisible())
+            return;
+        if (auto* container = dynamic_cast<CViewContainer*>(child))
+            container->invalidateDirtyViews();
+        else if (child->isDirty())
+            child->invalid();
+    });
+}
+
+// --- Tree ---
+
+bool CViewContainer::attached(CView* parent) {
+    if (!CView::attached(parent))
+        return false;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const SharedPointer<CView> child = children[i];
+        child->attached(this);
+    }
+    return true;
+}
+
+bool CViewContainer::removed(CView* parent) {
+    if (!isAttached())
+        return false;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const SharedPointer<CView> child = children[i];
+        child->removed(this);
+    }
+    return CView::removed(parent);
+}
+
+} // namespace VSTGUI
