@@ -1,0 +1,175 @@
+#include "command_line.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace tovrin_host {
+
+const char* const kUsage =
+    "usage:\n"
+    "  tovrin-host info BUNDLE [--rate HZ]\n"
+    "  tovrin-host render BUNDLE IN OUT [--set NAME=TEXT ...] [--automate NAME@SECONDS=TEXT ...]\n"
+    "                     [--block N] [--precision 32|64] [--no-compensate] [--no-progress]\n"
+    "  tovrin-host bench BUNDLE [--vs OTHER_BUNDLE] [--seconds S]\n"
+    "  tovrin-host demo BUNDLE [--dir FOLDER] [--set NAME=TEXT ...]\n";
+
+namespace {
+// A whole-string number; false on anything else.
+bool to_number(const std::string& text, double& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno == 0 && std::isfinite(value);
+}
+
+bool to_integer(const std::string& text, long low, long high, int& value) {
+    double v = 0.0;
+    if (!to_number(text, v) || v != std::floor(v) || v < low || v > high)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+} // namespace
+
+bool parse_setting(const std::string& arg, ParameterSetting& setting, std::string& error) {
+    const size_t equals = arg.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        error = "--set expects NAME=TEXT, got \"" + arg + "\"";
+        return false;
+    }
+    setting = {arg.substr(0, equals), arg.substr(equals + 1)};
+    return true;
+}
+
+bool parse_automation(const std::string& arg, AutomationPoint& point, std::string& error) {
+    const size_t equals = arg.find('=');
+    const size_t at = equals == std::string::npos ? std::string::npos : arg.rfind('@', equals);
+    double seconds = 0.0;
+    if (at == std::string::npos || at == 0 ||
+        !to_number(arg.substr(at + 1, equals - at - 1), seconds) || seconds < 0.0) {
+        error = "--automate expects NAME@SECONDS=TEXT with SECONDS ≥ 0, got \"" + arg + "\"";
+        return false;
+    }
+    point = {arg.substr(0, at), seconds, arg.substr(equals + 1)};
+    return true;
+}
+
+bool parse_command_line(const std::vector<std::string>& args, CommandLine& result,
+                        std::string& error) {
+    if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+        result.command = CommandLine::Command::help;
+        return true;
+    }
+    const std::string& command = args[0];
+    std::vector<std::string> positional;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool has_value = i + 1 < args.size();
+        const auto value = [&]() -> const std::string& { return args[++i]; };
+        const auto needs_value = [&]() {
+            error = arg + " needs a value";
+            return false;
+        };
+        if (arg == "--set" && (command == "render" || command == "demo")) {
+            if (!has_value)
+                return needs_value();
+            ParameterSetting setting;
+            if (!parse_setting(value(), setting, error))
+                return false;
+            (command == "render" ? result.render.settings : result.demo.settings)
+                .push_back(setting);
+        } else if (arg == "--automate" && command == "render") {
+            if (!has_value)
+                return needs_value();
+            AutomationPoint point;
+            if (!parse_automation(value(), point, error))
+                return false;
+            result.render.automation.push_back(point);
+        } else if (arg == "--block" && command == "render") {
+            if (!has_value)
+                return needs_value();
+            if (!to_integer(value(), 1, 65536, result.render.block)) {
+                error = "--block expects a frame count from 1 to 65536, got \"" + args[i] + "\"";
+                return false;
+            }
+        } else if (arg == "--precision" && command == "render") {
+            if (!has_value)
+                return needs_value();
+            const std::string& p = value();
+            if (p != "32" && p != "64") {
+                error = "--precision expects 32 or 64, got \"" + p + "\"";
+                return false;
+            }
+            result.render.precision = p == "32" ? 32 : 64;
+        } else if (arg == "--no-compensate" && command == "render") {
+            result.render.compensate = false;
+        } else if (arg == "--no-progress" && command == "render") {
+            result.render.progress = false;
+        } else if (arg == "--rate" && command == "info") {
+            if (!has_value)
+                return needs_value();
+            if (!to_number(value(), result.info_rate) || result.info_rate <= 0.0) {
+                error = "--rate expects a sample rate in Hz, got \"" + args[i] + "\"";
+                return false;
+            }
+        } else if (arg == "--vs" && command == "bench") {
+            if (!has_value)
+                return needs_value();
+            result.bench.versus = value();
+        } else if (arg == "--seconds" && command == "bench") {
+            if (!has_value)
+                return needs_value();
+            if (!to_number(value(), result.bench.seconds) || result.bench.seconds <= 0.0) {
+                error = "--seconds expects a positive duration, got \"" + args[i] + "\"";
+                return false;
+            }
+        } else if (arg == "--dir" && command == "demo") {
+            if (!has_value)
+                return needs_value();
+            result.demo.folder = value();
+        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            error = "unknown option " + arg + " for " + command;
+            return false;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    const auto expect = [&](size_t count, const char* what) {
+        if (positional.size() == count)
+            return true;
+        error = command + " expects " + what;
+        return false;
+    };
+    if (command == "info") {
+        result.command = CommandLine::Command::info;
+        if (!expect(1, "BUNDLE"))
+            return false;
+        result.info_bundle = positional[0];
+    } else if (command == "render") {
+        result.command = CommandLine::Command::render;
+        if (!expect(3, "BUNDLE IN OUT"))
+            return false;
+        result.render.bundle = positional[0];
+        result.render.input = positional[1];
+        result.render.output = positional[2];
+    } else if (command == "bench") {
+        result.command = CommandLine::Command::bench;
+        if (!expect(1, "BUNDLE"))
+            return false;
+        result.bench.bundle = positional[0];
+    } else if (command == "demo") {
+        result.command = CommandLine::Command::demo;
+        if (!expect(1, "BUNDLE"))
+            return false;
+        result.demo.bundle = positional[0];
+    } else {
+        error = "unknown command \"" + command + "\" (info, render, bench, demo)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace tovrin_host

@@ -1,0 +1,45 @@
+// tovrin-host: a command-line VST 3 host. Errors are one line on stderr and a non-zero exit.
+#include "command_line.h"
+#include "info.h"
+#include "progress_bar.h"
+
+#include <iostream>
+
+using namespace tovrin_host;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine command_line;
+    command_line.render.progress = stderr_is_terminal();
+    std::string error;
+    if (!parse_command_line(args, command_line, error)) {
+        std::cerr << "tovrin-host: " << error << "\n" << kUsage;
+        return 2;
+    }
+    bool ok = true;
+    switch (command_line.command) {
+    case CommandLine::Command::help:
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    case CommandLine::Command::info:
+        ok = print_info(command_line.info_bundle, command_line.info_rate, std::cout, error);
+        break;
+    case CommandLine::Command::render: {
+        RenderResult result;
+        ok = render(command_line.render, std::cout, result, error);
+        break;
+    }
+    case CommandLine::Command::bench:
+        ok = run_bench(command_line.bench, std::cout, error);
+        break;
+    case CommandLine::Command::demo:
+        ok = run_demo(command_line.demo, std::cout, error);
+        break;
+    }
+    if (!ok) {
+        std::cout.flush();
+        std::cerr << "tovrin-host: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}

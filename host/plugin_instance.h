@@ -1,0 +1,131 @@
+// One instance of a plug-in's audio effect: its component and audio processor, its edit
+// controller, and the host's side of their life cycle. Everything runs on the calling thread
+// (the tool is offline): set-up, processing and teardown happen in the order VST 3 hosts use.
+#pragma once
+
+#include "parameter_changes.h"
+#include "plugin_module.h"
+
+#include "pluginterfaces/base/funknown.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tovrin_host {
+
+struct ParameterDescription {
+    Steinberg::Vst::ParamID id = 0;
+    std::string title;
+    std::string short_title;
+    std::string units;
+    Steinberg::int32 step_count = 0;
+    double default_normalized = 0.0;
+    Steinberg::int32 flags = 0;
+};
+
+struct BusDescription {
+    std::string name;
+    Steinberg::int32 channels = 0;
+    Steinberg::int32 bus_type = 0; // Vst::BusTypes
+    Steinberg::uint32 flags = 0;   // Vst::BusInfo::BusFlags
+};
+
+// A parameter value to deliver: its ID and normalized value.
+using ParameterValue = std::pair<Steinberg::Vst::ParamID, double>;
+
+class PluginInstance {
+public:
+    // Creates the first audio effect class of the module ("Audio Module Class"), its edit
+    // controller when it has one, initialises and connects both and hands the component state
+    // to the controller. Null with a one-line error when anything fails.
+    static std::unique_ptr<PluginInstance> create(PluginModule& module, std::string& error);
+    ~PluginInstance();
+    PluginInstance(const PluginInstance&) = delete;
+    PluginInstance& operator=(const PluginInstance&) = delete;
+
+    const std::string& class_name() const { return class_name_; }
+    bool has_controller() const { return controller_ != nullptr; }
+
+    std::vector<BusDescription> audio_buses(Steinberg::Vst::BusDirection direction) const;
+    Steinberg::int32 event_bus_count(Steinberg::Vst::BusDirection direction) const;
+
+    // The controller's parameter list (empty without a controller).
+    const std::vector<ParameterDescription>& parameters() const { return parameters_; }
+    std::string value_text(Steinberg::Vst::ParamID id, double normalized) const;
+
+    // Finds a parameter by title or short title (exact first, then ignoring case) and converts
+    // text as a user types it with the plug-in's own getParamValueByString. False with a one-line
+    // error that names the parameter and, for an unknown name, the valid ones.
+    bool parse_parameter(const std::string& name, const std::string& text, ParameterValue& result,
+                         std::string& error) const;
+
+    // Sets the main buses to `channels` (1 or 2) on both sides, keeping other buses as they
+    // are. False when the plug-in refuses; its main buses then keep their arrangement.
+    bool set_main_channels(int channels);
+    int main_input_channels() const;
+    int main_output_channels() const;
+
+    // setupProcessing, setActive(true), setProcessing(true). precision is 32 or 64.
+    bool start(double sample_rate, int max_block, int precision, bool offline, std::string& error);
+    // Delivers values in a parameter flush (a block of zero frames), then restarts processing so
+    // that the first audio block starts from them rather than moving toward them. Also tells the
+    // controller. Call after start.
+    bool apply_initial_values(const std::vector<ParameterValue>& values, std::string& error);
+    Steinberg::uint32 latency_samples() const;
+    Steinberg::uint32 tail_samples() const;
+
+    // Processes frames (≤ max_block) of planar channels through the main buses; other buses get
+    // silence. in has main_input_channels() channels, out main_output_channels(). changes may be
+    // null. Returns false when the plug-in reports an error.
+    bool process(const double* const* in, double* const* out, int frames,
+                 ParameterChanges* changes);
+
+    // setProcessing(false), setActive(false). Also done by the destructor.
+    void stop();
+
+private:
+    PluginInstance() = default;
+    bool allocate_buffers(int max_block);
+    std::vector<Steinberg::Vst::SpeakerArrangement>
+    current_arrangements(Steinberg::Vst::BusDirection direction) const;
+
+    struct Objects; // the SDK objects, kept out of this header
+    std::unique_ptr<Objects> objects_;
+    std::string class_name_;
+    Steinberg::Vst::IComponent* component_ = nullptr;
+    Steinberg::Vst::IAudioProcessor* processor_ = nullptr;
+    Steinberg::Vst::IEditController* controller_ = nullptr;
+    std::vector<ParameterDescription> parameters_;
+
+    bool active_ = false;
+    bool processing_ = false;
+    Steinberg::Vst::ProcessSetup setup_{};
+    Steinberg::int64 position_ = 0;
+
+    // Per-bus channel pointers and sample storage for the current precision.
+    std::vector<Steinberg::Vst::AudioBusBuffers> inputs_, outputs_;
+    std::vector<std::vector<void*>> input_pointers_, output_pointers_;
+    std::vector<std::vector<float>> storage32_;
+    std::vector<std::vector<double>> storage64_;
+};
+
+// A module and one instance of its effect, torn down in the right order (instance first).
+struct LoadedPlugin {
+    std::unique_ptr<PluginModule> module;
+    std::unique_ptr<PluginInstance> instance;
+
+    // Loads the bundle and creates the instance; false with a one-line error.
+    bool load(const std::string& bundle, std::string& error) {
+        module = PluginModule::load(bundle, error);
+        if (module)
+            instance = PluginInstance::create(*module, error);
+        return instance != nullptr;
+    }
+};
+
+} // namespace tovrin_host
