@@ -377,7 +377,8 @@ bool PluginInstance::apply_initial_values(const std::vector<ParameterValue>& val
         if (!later)
             changes.add(values[i].first, 0, values[i].second);
     }
-    if (!process(nullptr, nullptr, 0, &changes)) {
+    // Some plug-ins take changes only from blocks that carry audio: one block of silence.
+    if (!process(nullptr, nullptr, setup_.maxSamplesPerBlock, &changes)) {
         error = "plug-in \"" + class_name_ + "\" refused its parameter values";
         return false;
     }
@@ -402,9 +403,13 @@ uint32 PluginInstance::tail_samples() const {
 bool PluginInstance::process(const double* const* in, double* const* out, int frames,
                              ParameterChanges* changes) {
     const bool wide = setup_.symbolicSampleSize == kSample64;
-    if (in && !inputs_.empty()) {
+    if (!inputs_.empty()) {
         for (int32 c = 0; c < inputs_[0].numChannels; ++c) {
-            if (wide)
+            if (!in && wide)
+                std::fill_n(inputs_[0].channelBuffers64[c], frames, 0.0);
+            else if (!in)
+                std::fill_n(inputs_[0].channelBuffers32[c], frames, 0.0f);
+            else if (wide)
                 std::copy(in[c], in[c] + frames, inputs_[0].channelBuffers64[c]);
             else
                 std::transform(in[c], in[c] + frames, inputs_[0].channelBuffers32[c],

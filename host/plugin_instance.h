@@ -72,16 +72,17 @@ public:
 
     // setupProcessing, setActive(true), setProcessing(true). precision is 32 or 64.
     bool start(double sample_rate, int max_block, int precision, bool offline, std::string& error);
-    // Delivers values in a parameter flush (a block of zero frames), then restarts processing so
-    // that the first audio block starts from them rather than moving toward them. Also tells the
-    // controller. Call after start.
+    // Delivers values with one block of silence, then restarts processing (deactivate,
+    // activate) so that the first audio block starts from them, from silence, rather than
+    // moving toward them. Also tells the controller. Call after start.
     bool apply_initial_values(const std::vector<ParameterValue>& values, std::string& error);
     Steinberg::uint32 latency_samples() const;
     Steinberg::uint32 tail_samples() const;
 
     // Processes frames (≤ max_block) of planar channels through the main buses; other buses get
-    // silence. in has main_input_channels() channels, out main_output_channels(). changes may be
-    // null. Returns false when the plug-in reports an error.
+    // silence. in has main_input_channels() channels (null: silence), out
+    // main_output_channels() (null: dropped); changes may be null. Returns false when the plug-in
+    // reports an error.
     bool process(const double* const* in, double* const* out, int frames,
                  ParameterChanges* changes);
 

@@ -1,0 +1,58 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+using namespace tovrin_host;
+
+TEST(CommandLine, ParsesARenderWithEveryOption) {
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(parse_command_line({"render", "b.vst3", "in.wav", "out.wav", "--set", "Offset=-3.5",
+                                    "--automate", "Gain@1.25=-1", "--automate", "a@b@0.5=x=y",
+                                    "--block", "64", "--precision", "64", "--no-compensate"},
+                                   c, error))
+        << error;
+    EXPECT_EQ(c.command, CommandLine::Command::render);
+    EXPECT_EQ(c.render.bundle, "b.vst3");
+    EXPECT_EQ(c.render.output, "out.wav");
+    ASSERT_EQ(c.render.settings.size(), 1u);
+    EXPECT_EQ(c.render.settings[0].name, "Offset");
+    EXPECT_EQ(c.render.settings[0].text, "-3.5");
+    ASSERT_EQ(c.render.automation.size(), 2u);
+    EXPECT_EQ(c.render.automation[0].name, "Gain");
+    EXPECT_EQ(c.render.automation[0].seconds, 1.25);
+    EXPECT_EQ(c.render.automation[0].text, "-1");
+    // The name may hold '@' and the text '=': the time is after the last '@' before the first '='.
+    EXPECT_EQ(c.render.automation[1].name, "a@b");
+    EXPECT_EQ(c.render.automation[1].text, "x=y");
+    EXPECT_EQ(c.render.block, 64);
+    EXPECT_EQ(c.render.precision, 64);
+    EXPECT_FALSE(c.render.compensate);
+}
+
+TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"render", "b", "in"}, "expects BUNDLE IN OUT"},
+        {{"render", "b", "i", "o", "--set", "Offset"}, "NAME=TEXT"},
+        {{"render", "b", "i", "o", "--set"}, "needs a value"},
+        {{"render", "b", "i", "o", "--automate", "Gain=1"}, "NAME@SECONDS=TEXT"},
+        {{"render", "b", "i", "o", "--automate", "Gain@-1=1"}, "NAME@SECONDS=TEXT"},
+        {{"render", "b", "i", "o", "--automate", "Gain@1s=1"}, "NAME@SECONDS=TEXT"},
+        {{"render", "b", "i", "o", "--block", "0"}, "--block"},
+        {{"render", "b", "i", "o", "--block", "1.5"}, "--block"},
+        {{"render", "b", "i", "o", "--precision", "16"}, "--precision"},
+        {{"info", "b", "--vs", "c"}, "unknown option --vs"},
+        {{"info", "b", "--rate", "-5"}, "--rate"},
+        {{"mix", "b"}, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.message);
+        CommandLine result;
+        std::string error;
+        EXPECT_FALSE(parse_command_line(c.args, result, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}

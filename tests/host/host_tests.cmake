@@ -1,0 +1,44 @@
+# Registered from host/CMakeLists.txt (tests/ is added before host/).
+set(_tests ${PROJECT_SOURCE_DIR}/tests/host)
+
+tovrin_add_test(NAME host_unit_test
+  SOURCES ${_tests}/wav_file_test.cpp ${_tests}/command_line_test.cpp
+  LIBS tovrin_host_core)
+target_include_directories(host_unit_test PRIVATE ${_tests})
+
+# The command line itself: bad input is one line on stderr and a non-zero exit.
+add_test(NAME host_cli_missing_bundle COMMAND tovrin-host info no-such-bundle.vst3)
+add_test(NAME host_cli_bad_option COMMAND tovrin-host render a b c --block 0)
+set_tests_properties(host_cli_missing_bundle host_cli_bad_option PROPERTIES WILL_FAIL TRUE)
+
+# A third-party bundle from Debian (Linux only): the host is not tied to our plug-in.
+set(TOVRIN_THIRD_PARTY_BUNDLE /usr/lib/vst3/ZamDelay.vst3 CACHE PATH
+    "A third-party VST 3 bundle the host's tests load")
+if(NOT WIN32)
+  tovrin_add_test(NAME host_third_party_test SOURCES ${_tests}/third_party_test.cpp
+    LIBS tovrin_host_core)
+  target_include_directories(host_third_party_test PRIVATE ${_tests})
+  target_compile_definitions(host_third_party_test PRIVATE
+    THIRD_PARTY_BUNDLE="${TOVRIN_THIRD_PARTY_BUNDLE}")
+  add_test(NAME host_cli_info_third_party COMMAND tovrin-host info ${TOVRIN_THIRD_PARTY_BUNDLE})
+  set_tests_properties(host_cli_info_third_party PROPERTIES
+    PASS_REGULAR_EXPRESSION "audio effect: \"ZamDelay\".*parameters: [1-9]")
+endif()
+
+# End to end through our own bundle, once it is part of the build.
+if(TARGET tovrin_vst3)
+  tovrin_add_test(NAME host_tovrin_e2e_test SOURCES ${_tests}/tovrin_e2e_test.cpp
+    LIBS tovrin_host_core)
+  target_include_directories(host_tovrin_e2e_test PRIVATE ${_tests})
+  target_compile_definitions(host_tovrin_e2e_test PRIVATE
+    TOVRIN_BINARY="$<TARGET_FILE:tovrin_vst3>")
+  add_dependencies(host_tovrin_e2e_test tovrin_vst3)
+  if(NOT WIN32)
+    # The Windows build of the same sources, under Wine, must produce the same samples.
+    set(TOVRIN_WIN_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/win CACHE PATH
+        "Build tree of the Windows target, for the cross-platform comparison")
+    target_compile_definitions(host_tovrin_e2e_test PRIVATE
+      WIN_BUILD_DIR="${TOVRIN_WIN_BUILD_DIR}"
+      WINE_RUN="${PROJECT_SOURCE_DIR}/scripts/wine-run")
+  endif()
+endif()
