@@ -1,0 +1,226 @@
+#include "controller/plugin_controller.h"
+
+#include "base/source/fstreamer.h"
+#include "controller/maker.h"
+#include "controller/utf16_text.h"
+#include "fx/describe.h"
+#include "fx/fxops.h"
+#include "pluginterfaces/vst/ivstunits.h"
+#include "processor/parameter_state.h"
+
+#include <cstring>
+#include <exception>
+
+namespace tovrin {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+constexpr uint8 controller_state_version = 1;
+
+} // namespace
+
+PluginController::PluginController(WebPageOpener openPage) : openPage(openPage) {
+    fxops::nothing target;
+    describe(paramList, target);
+    describe(textConverter, target);
+    sizeToParameterList();
+}
+
+tresult PLUGIN_API PluginController::initialize(FUnknown* context) {
+    return ComponentBase::initialize(context);
+}
+
+tresult PLUGIN_API PluginController::terminate() {
+    return ComponentBase::terminate();
+}
+
+tresult PLUGIN_API PluginController::setComponentState(IBStream* state) {
+    if (!read_parameter_state(state, paramValues)) {
+        return kResultFalse;
+    }
+    for (std::size_t id = 0; id < paramValues.size(); ++id) {
+        headUpdater.refreshAll(id);
+    }
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginController::setState(IBStream* state) {
+    if (!state) {
+        return kResultFalse;
+    }
+    IBStreamer in(state, kLittleEndian);
+    uint8 version = 0;
+    int32 width = 0;
+    int32 height = 0;
+    if (!in.readInt8u(version) || !in.readInt32(width) || !in.readInt32(height)) {
+        return kResultFalse;
+    }
+    if (version == controller_state_version) {
+        savedWidth = width;
+        savedHeight = height;
+    }
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginController::getState(IBStream* state) {
+    if (!state) {
+        return kResultFalse;
+    }
+    if (savedWidth > 0 && savedHeight > 0) {
+        IBStreamer out(state, kLittleEndian);
+        out.writeInt8u(controller_state_version);
+        out.writeInt32(savedWidth);
+        out.writeInt32(savedHeight);
+    }
+    return kResultOk;
+}
+
+int32 PLUGIN_API PluginController::getParameterCount() {
+    return static_cast<int32>(paramValues.size());
+}
+
+tresult PLUGIN_API PluginController::getParameterInfo(int32 paramIndex, ParameterInfo& info) {
+    const auto id = parameterIndex(paramIndex, paramList.size());
+    if (!id) {
+        return kResultFalse;
+    }
+    const fxparams::ParamEntry& entry = paramList[*id];
+    info.id = static_cast<ParamID>(*id);
+    try {
+        if (!toUtf16(entry.name, info.title, 128) ||
+            !toUtf16(entry.short_name, info.shortTitle, 128) ||
+            !toUtf16(entry.units, info.units, 128)) {
+            return kResultFalse;
+        }
+    } catch (const std::exception&) {
+        return kResultFalse;
+    }
+    info.stepCount = 0;
+    info.defaultNormalizedValue = entry.default_normalized;
+    info.unitId = kRootUnitId;
+    info.flags = ParameterInfo::kCanAutomate;
+    // ID 0 is the bypass parameter: a switch, flagged for the host.
+    if (*id == 0) {
+        info.stepCount = 1;
+        info.flags = ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass;
+    }
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginController::getParamStringByValue(ParamID id, ParamValue valueNormalized,
+                                                           String128 string) {
+    if (id >= textConverter.to_text.size() || !string) {
+        return kResultFalse;
+    }
+    try {
+        return toUtf16(textConverter.to_text[id](valueNormalized), string, 128) ? kResultOk
+                                                                                : kResultFalse;
+    } catch (const std::exception&) {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API PluginController::getParamValueByString(ParamID id, TChar* string,
+                                                           ParamValue& valueNormalized) {
+    if (id >= textConverter.from_text.size()) {
+        return kResultFalse;
+    }
+    try {
+        // Hosts pass their 128-unit strings; nothing beyond that is read.
+        const auto text = fromUtf16(string, 128);
+        if (!text) {
+            return kResultFalse;
+        }
+        const auto value = textConverter.from_text[id](*text);
+        if (!value) {
+            return kResultFalse;
+        }
+        valueNormalized = *value;
+        return kResultOk;
+    } catch (const std::exception&) {
+        return kResultFalse;
+    }
+}
+
+ParamValue PLUGIN_API PluginController::normalizedParamToPlain(ParamID /*id*/,
+                                                               ParamValue valueNormalized) {
+    return fxparams::clamp(valueNormalized, 0.0, 1.0);
+}
+
+ParamValue PLUGIN_API PluginController::plainParamToNormalized(ParamID /*id*/,
+                                                               ParamValue plainValue) {
+    return fxparams::clamp(plainValue, 0.0, 1.0);
+}
+
+ParamValue PLUGIN_API PluginController::getParamNormalized(ParamID id) {
+    return id < paramValues.size() ? paramValues[id] : 0.0;
+}
+
+tresult PLUGIN_API PluginController::setParamNormalized(ParamID id, ParamValue value) {
+    // Not-a-number is refused: it has no place in 0 … 1.
+    if (id >= paramValues.size() || value != value) {
+        return kResultFalse;
+    }
+    paramValues[id] = fxparams::clamp(value, 0.0, 1.0);
+    headUpdater.refreshAll(id);
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginController::setComponentHandler(IComponentHandler* newHandler) {
+    if (newHandler == componentHandler) {
+        return kResultOk;
+    }
+    componentHandler = newHandler;
+    if (handler != newHandler) {
+        handler = newHandler;
+    }
+    componentHandler2 = nullptr;
+    if (newHandler) {
+        IComponentHandler2* second = nullptr;
+        if (newHandler->queryInterface(IComponentHandler2::iid,
+                                       reinterpret_cast<void**>(&second)) == kResultOk &&
+            second) {
+            // queryInterface has added the reference that the pointer keeps.
+            componentHandler2 = IPtr<IComponentHandler2>(second, false);
+        }
+    }
+    return kResultOk;
+}
+
+IPlugView* PLUGIN_API PluginController::createView(FIDString name) {
+    // The editor is not part of the plug-in yet: no view for any name.
+    (void)name;
+    return nullptr;
+}
+
+tresult PLUGIN_API PluginController::setKnobMode(KnobMode /*mode*/) {
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginController::openHelp(TBool onlyCheck) {
+    return showMakerPage(onlyCheck);
+}
+
+tresult PLUGIN_API PluginController::openAboutBox(TBool onlyCheck) {
+    return showMakerPage(onlyCheck);
+}
+
+tresult PluginController::showMakerPage(TBool onlyCheck) {
+    if (!onlyCheck && openPage) {
+        openPage(maker_url);
+    }
+    return kResultOk;
+}
+
+void PluginController::saveSize(std::int32_t width, std::int32_t height) {
+    savedWidth = width;
+    savedHeight = height;
+    if (componentHandler2) {
+        componentHandler2->setDirty(true);
+    }
+}
+
+} // namespace tovrin

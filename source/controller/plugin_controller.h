@@ -1,0 +1,93 @@
+// The edit-controller half of the plug-in: publishes the parameter list, converts values to
+// and from text, keeps its own copy of the normalized values in step with the processor
+// (through the component state and setParamNormalized), stores the editor's size in its own
+// state and creates the editor. It never talks to the processor: values travel through the
+// host. Everything it knows about the parameters comes from runs of `describe` made in the
+// constructor.
+//
+// Controller state: empty, or 9 little-endian bytes: version 1 (8 bits), then the editor's
+// width and height in unscaled pixels (signed 32 bits each).
+//
+// Threads: every method on the host's main (user-interface) thread; no locks.
+#pragma once
+
+#include "controller/edit_helper.h"
+#include "controller/size_saver.h"
+#include "controller/web_page.h"
+#include "fx/param_str.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "public.sdk/source/vst/vstcomponentbase.h"
+
+#include <cstdint>
+
+namespace tovrin {
+
+class PluginController : public Steinberg::Vst::ComponentBase,
+                         public Steinberg::Vst::IEditController,
+                         public Steinberg::Vst::IEditController2,
+                         public SizeSaver,
+                         public EditHelper {
+public:
+    // `openPage` shows the maker's page for Help and About.
+    explicit PluginController(WebPageOpener openPage = openWebPage);
+    ~PluginController() override = default;
+
+    // IPluginBase
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+
+    // IEditController
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+    Steinberg::int32 PLUGIN_API getParameterCount() override;
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 paramIndex,
+                                                   Steinberg::Vst::ParameterInfo& info) override;
+    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID id,
+                                                        Steinberg::Vst::ParamValue valueNormalized,
+                                                        Steinberg::Vst::String128 string) override;
+    Steinberg::tresult PLUGIN_API
+    getParamValueByString(Steinberg::Vst::ParamID id, Steinberg::Vst::TChar* string,
+                          Steinberg::Vst::ParamValue& valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(
+        Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(
+        Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue plainValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID id) override;
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
+                                                     Steinberg::Vst::ParamValue value) override;
+    Steinberg::tresult PLUGIN_API
+    setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+
+    // IEditController2
+    Steinberg::tresult PLUGIN_API setKnobMode(Steinberg::Vst::KnobMode mode) override;
+    Steinberg::tresult PLUGIN_API openHelp(Steinberg::TBool onlyCheck) override;
+    Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
+
+    // SizeSaver: stores the size as given and tells the host the controller state changed.
+    void saveSize(std::int32_t width, std::int32_t height) override;
+
+    // The handler the host gave, for the editor; may be null.
+    Steinberg::Vst::IComponentHandler* getComponentHandler() const { return componentHandler; }
+
+    OBJ_METHODS(PluginController, ComponentBase)
+    // IPluginBase and IConnectionPoint come from ComponentBase.
+    DEFINE_INTERFACES
+    DEF_INTERFACE(Steinberg::Vst::IEditController)
+    DEF_INTERFACE(Steinberg::Vst::IEditController2)
+    END_DEFINE_INTERFACES(ComponentBase)
+    REFCOUNT_METHODS(ComponentBase)
+
+private:
+    Steinberg::tresult showMakerPage(Steinberg::TBool onlyCheck);
+
+    std::int32_t savedWidth = 0;
+    std::int32_t savedHeight = 0;
+    fxparams::param_str textConverter;
+    Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler;
+    Steinberg::IPtr<Steinberg::Vst::IComponentHandler2> componentHandler2;
+    WebPageOpener openPage;
+};
+
+} // namespace tovrin
