@@ -1,13 +1,15 @@
 # Small helpers shared by every folder of the project.
 
 # Adds every direct subfolder of DIR that has a CMakeLists.txt, in name order, so that a new
-# component needs no edit of a shared file.
+# component needs no edit of a shared file. A developer may configure a tree with only some
+# components: -DTOVRIN_COMPONENTS="sdk;fx;processor" (empty: all).
 function(tovrin_add_subdirectories dir)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
   list(SORT children)
   foreach(child IN LISTS children)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt
+       AND (NOT TOVRIN_COMPONENTS OR child IN_LIST TOVRIN_COMPONENTS))
       add_subdirectory(${dir}/${child})
     endif()
   endforeach()
