@@ -9,15 +9,15 @@
 namespace VSTGUI {
 namespace {
 
-// Calls `call` on the main listener, then on a snapshot of the further listeners, so that
-// listeners may (un)register during the calls.
+// Calls `call` on the main listener, then on each further listener. Listeners may
+// (un)register during the calls; nothing is allocated.
 template <typename Call>
 void tellListeners(IControlListener* main, const std::vector<IControlListener*>& extras,
                    Call call) {
     if (main)
         call(main);
-    for (IControlListener* extra : std::vector<IControlListener*>(extras))
-        call(extra);
+    for (size_t i = 0; i < extras.size(); ++i)
+        call(extras[i]);
 }
 
 } // namespace

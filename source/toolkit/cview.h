@@ -1,7 +1,7 @@
 // The base of everything shown in a frame: a rectangle in its parent's coordinates, its
 // place in the view tree, visibility, mouse flags and the repaint protocol.
-// Main (user-interface) thread only, except setDirty (see there). Views are reference
-// counted: a container owns its children; never delete a view directly.
+// Main (user-interface) thread only. Views are reference counted: a container owns its
+// children; never delete a view directly.
 #pragma once
 
 #include <cstdint>

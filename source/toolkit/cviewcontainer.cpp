@@ -166,11 +166,17 @@ CRect CViewContainer::getLocalBounds() const {
     return transform.inverse().transform(CRect(CPoint(), getViewSize().getSize()));
 }
 
-bool CViewContainer::collectViewsAt(const CPoint& where, ViewList& views,
-                                    const GetViewOptions& options, bool firstOnly) const {
+CView* CViewContainer::collectViewsAt(const CPoint& where, ViewList* views,
+                                      const GetViewOptions& options) const {
     const CPoint local = parentToLocal(where);
-    bool found = false;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    CView* first = nullptr;
+    const auto found = [&](const SharedPointer<CView>& view) {
+        if (!first)
+            first = view.get();
+        if (views)
+            views->push_back(view);
+    };
+    for (auto it = children.rbegin(); it != children.rend() && (views || !first); ++it) {
         CView* child = it->get();
         if (!options.getIncludeInvisible() && !child->isVisible())
             continue;
@@ -179,31 +185,27 @@ bool CViewContainer::collectViewsAt(const CPoint& where, ViewList& views,
         if (!child->getMouseableArea().pointInside(local))
             continue;
         if (auto* container = dynamic_cast<CViewContainer*>(child)) {
-            if (options.getDeep() && container->collectViewsAt(local, views, options, firstOnly)) {
-                found = true;
-                if (firstOnly)
-                    return true;
+            if (options.getDeep()) {
+                if (CView* inner = container->collectViewsAt(local, views, options); !first)
+                    first = inner;
+                if (first && !views)
+                    break;
             }
             if (!options.getIncludeViewContainer())
                 continue;
         }
-        views.push_back(*it);
-        found = true;
-        if (firstOnly)
-            return true;
+        found(*it);
     }
-    return found;
+    return first;
 }
 
 bool CViewContainer::getViewsAt(const CPoint& where, ViewList& views,
                                 const GetViewOptions& options) const {
-    return collectViewsAt(where, views, options, false);
+    return collectViewsAt(where, &views, options) != nullptr;
 }
 
 CView* CViewContainer::getViewAt(const CPoint& where, const GetViewOptions& options) const {
-    ViewList views;
-    collectViewsAt(where, views, options, true);
-    return views.empty() ? nullptr : views.front().get();
+    return collectViewsAt(where, nullptr, options);
 }
 
 // --- Repaint ---

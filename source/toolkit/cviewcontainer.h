@@ -79,9 +79,13 @@ public:
     bool hasChildren() const { return !children.empty(); }
     // The child at `index` in paint order, or null.
     CView* getView(uint32_t index) const;
+    // Calls `function` with each child in paint order, keeping it alive during the call.
+    // Allocates nothing; children added or removed by `function` may be skipped or visited.
     template <typename Function> void forEachChild(Function&& function) const {
-        for (const auto& child : std::vector<SharedPointer<CView>>(children))
+        for (size_t i = 0; i < children.size(); ++i) {
+            const SharedPointer<CView> child = children[i];
             function(child.get());
+        }
     }
 
     // --- Layout ---
@@ -133,8 +137,10 @@ protected:
     CRect getLocalBounds() const;
 
 private:
-    bool collectViewsAt(const CPoint& where, ViewList& views, const GetViewOptions& options,
-                        bool firstOnly) const;
+    // Appends the matches to `views`, or, when `views` is null, stops at the first match.
+    // Returns the first match, or null.
+    CView* collectViewsAt(const CPoint& where, ViewList* views,
+                          const GetViewOptions& options) const;
     bool canAdopt(CView* view) const;
     void autosizeChildren(const CRect& oldSize, const CRect& newSize);
     void detachChild(const SharedPointer<CView>& child, bool withForget);

@@ -218,6 +218,17 @@ TEST_F(FrameTest, InvalidationReachesTheWindowMappedAndWidenedToWholePixels) {
     EXPECT_TRUE(window()->invalidRects().empty());
     group->setVisible(true);
 
+    // Removing one view repaints its area; removing all repaints nothing.
+    auto* other = add(group, new TestView(CRect(0, 0, 10, 10)), "other");
+    window()->clearInvalidRects();
+    group->removeView(other);
+    EXPECT_EQ((std::vector<CRect>{CRect(10, 10, 20, 20)}), window()->invalidRects());
+    add(group, new TestView(CRect(0, 0, 10, 10)), "other");
+    window()->clearInvalidRects();
+    group->removeAll();
+    EXPECT_TRUE(window()->invalidRects().empty());
+    view = add(group, new TestView(CRect(5.5, 5.5, 20.2, 20.2)), "view");
+
     window()->clearInvalidRects();
     frame->setZoom(2);
     window()->clearInvalidRects();
