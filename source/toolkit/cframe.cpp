@@ -45,6 +45,12 @@ void CFrame::close() {
 
 // --- Size ---
 
+bool CFrame::getSize(CRect& size) const {
+    if (!platformFrame || !platformFrame->getSize(size))
+        size = getViewSize();
+    return true;
+}
+
 bool CFrame::setSize(CCoord width, CCoord height) {
     if (!std::isfinite(width) || !std::isfinite(height) || width < 0 || height < 0)
         return false;

@@ -39,6 +39,9 @@ public:
     bool isActive() const { return active; }
 
     // --- Size ---
+    // The window's rectangle (window pixels), or the frame's own rectangle without a window.
+    // Always true.
+    bool getSize(CRect& size) const;
     // Resizes frame and window to `width` x `height` window pixels: asks the editor
     // (beforeSizeChange) and the window first, then lays out the tree. True when the size
     // is now the requested one; false (size unchanged) when refused or for a negative or

@@ -150,6 +150,9 @@ TEST_F(FrameTest, SetSizeAsksTheEditorThenTheWindowThenLaysOut) {
     window()->setRefuseResize(false);
     EXPECT_TRUE(frame->setSize(200, 160));
     EXPECT_EQ(CRect(0, 0, 200, 160), window()->size());
+    CRect reported;
+    EXPECT_TRUE(frame->getSize(reported));
+    EXPECT_EQ(CRect(0, 0, 200, 160), reported);
     EXPECT_EQ(CRect(0, 0, 110, 90), child->getViewSize());
     EXPECT_EQ(1, child->parentSizeChanges);
 

@@ -124,6 +124,11 @@ TEST_F(ContainerTest, MouseableAreaFollowsSizeUntilSetApart) {
     view->setMouseableArea(CRect(0, 0, 2, 2));
     view->setViewSize(CRect(0, 0, 40, 40));
     EXPECT_EQ(CRect(0, 0, 2, 2), view->getMouseableArea());
+
+    auto* deaf = new TestView(CRect(0, 0, 10, 10));
+    ASSERT_TRUE(container->addView(deaf, CRect(1, 1, 3, 3), false));
+    EXPECT_EQ(CRect(1, 1, 3, 3), deaf->getMouseableArea());
+    EXPECT_FALSE(deaf->getMouseEnabled());
 }
 
 TEST_F(ContainerTest, ViewsAtAPointComeTopmostFirstAndDescendantsBeforeTheirContainer) {
