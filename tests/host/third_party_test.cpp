@@ -70,8 +70,9 @@ TEST_F(ThirdParty, AutomationArrivesAtItsTime) {
     const Audio out = read_audio(options.output);
     EXPECT_EQ(out.at(kClickAt, 0), 0.5);
     for (std::int64_t f = 0; f < 24000; ++f) {
-        if (f != kClickAt)
+        if (f != kClickAt) {
             ASSERT_EQ(out.at(f, 0), 0.0) << f;
+        }
     }
 }
 
