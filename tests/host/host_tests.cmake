@@ -32,6 +32,7 @@ if(TARGET tovrin_vst3)
   target_include_directories(host_tovrin_e2e_test PRIVATE ${_tests})
   target_compile_definitions(host_tovrin_e2e_test PRIVATE
     TOVRIN_BINARY="$<TARGET_FILE:tovrin_vst3>")
+  # Under Wine the test's files live in the build tree's drive mapping like everything else.
   add_dependencies(host_tovrin_e2e_test tovrin_vst3)
   if(NOT WIN32)
     # The Windows build of the same sources, under Wine, must produce the same samples.
