@@ -166,6 +166,21 @@ TEST_F(TovrinEndToEnd, AutomatedChangeCrossFadesLinearlyOver50Ms) {
     }
 }
 
+// A sample rate the plug-in refuses is a one-line error, and no output file appears.
+TEST_F(TovrinEndToEnd, RefusedSampleRateIsAnError) {
+    write_audio(folder.file("slow.wav"), {{1.0, 2, SampleFormat::float32}, std::vector<double>(8)});
+    RenderOptions options;
+    options.bundle = bundle_folder();
+    options.input = folder.file("slow.wav");
+    options.output = folder.file("never.wav");
+    std::ostringstream log;
+    RenderResult result;
+    std::string error;
+    EXPECT_FALSE(render(options, log, result, error));
+    EXPECT_NE(error.find("refuses to process at 1 Hz"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(options.output)));
+}
+
 #ifdef WIN_BUILD_DIR
 // The Windows DLL, run by the Windows host under Wine, gives the same samples as the Linux
 // binary for the same input and settings.
