@@ -107,20 +107,26 @@ public:
         const double m = std::max(maximum, 0.0001);
         const std::uint64_t length = delay_length_frames(sample_rate, maximum);
         const double limited = m < time ? m : std::max(0.0, time);
-        const auto frames = static_cast<std::uint64_t>(std::floor(sample_rate * limited));
+        const std::uint64_t frames = floor_to_count(sample_rate * limited);
         const std::uint64_t ring_size = (length + 1) * N;
 
         double* const write_slot = state++;
         double* const ring = state;
-        const auto w = static_cast<std::uint64_t>(*write_slot);
+        std::uint64_t w = static_cast<std::uint64_t>(*write_slot);
+        if (w >= ring_size) {
+            w %= ring_size; // never for a state this operation wrote itself
+        }
         for (std::size_t i = 0; i < N; ++i) {
             ring[w + i] = values[i];
         }
-        const std::uint64_t r = (w + frames * N) % ring_size;
+        // Both sums stay below twice the ring size, so one subtraction is the remainder.
+        const std::uint64_t read_sum = w + frames * N;
+        const std::uint64_t r = read_sum >= ring_size ? read_sum - ring_size : read_sum;
         for (std::size_t i = 0; i < N; ++i) {
             values[i] = ring[r + i];
         }
-        *write_slot = static_cast<double>((w + length * N) % ring_size);
+        const std::uint64_t write_sum = w + length * N;
+        *write_slot = static_cast<double>(write_sum >= ring_size ? write_sum - ring_size : write_sum);
         state += ring_size;
         return *this;
     }

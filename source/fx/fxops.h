@@ -67,8 +67,20 @@ public:
     double total = 0.0;
 };
 
+// floor(x) as a count, for 0 <= x < 2^64 (truncation equals floor there; cheaper than the
+// library call on baseline x86-64).
+inline std::uint64_t floor_to_count(double x) { return static_cast<std::uint64_t>(x); }
+
+// ceil(x) as a count, for 0 <= x < 2^64.
+inline std::uint64_t ceil_to_count(double x) {
+    const auto whole = static_cast<std::uint64_t>(x);
+    return static_cast<double>(whole) < x ? whole + 1 : whole;
+}
+
 // Longest delay of a delay line, in frames: ceil(sample_rate * max(maximum, 0.0001)).
-std::uint64_t delay_length_frames(double sample_rate, double maximum);
+inline std::uint64_t delay_length_frames(double sample_rate, double maximum) {
+    return ceil_to_count(sample_rate * (maximum < 0.0001 ? 0.0001 : maximum));
+}
 
 // Counts the state slots (doubles) that a chain takes, in the order the processors take them.
 class state_count : public sample {

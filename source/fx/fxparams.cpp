@@ -30,8 +30,8 @@ param_data::param_data() {
 }
 
 double param_data::append(ParamName&& name, double default_normalized) {
-    entries.push_back(ParamEntry{std::move(name.name), std::move(name.units),
-                                 std::move(name.short_name), default_normalized});
+    entries.push_back(ParamEntry{std::string(name.name), std::string(name.units),
+                                 std::string(name.short_name), default_normalized});
     return default_normalized;
 }
 

@@ -12,16 +12,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fxparams {
 
-// Names of one parameter. Every name of this effect fits the strings' inline buffer, so
-// building one allocates nothing.
+// Names of one parameter, UTF-8. The description passes string literals, so building one
+// costs three pointer-and-length pairs and never allocates: the audio thread builds three per
+// run of the description. A visitor that keeps the names copies them into owned strings.
 struct ParamName {
-    std::string name;
-    std::string units;
-    std::string short_name;
+    std::string_view name;
+    std::string_view units;
+    std::string_view short_name;
 };
 
 struct ParamEntry {

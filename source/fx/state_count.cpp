@@ -5,10 +5,6 @@
 
 namespace fxops {
 
-std::uint64_t delay_length_frames(double sample_rate, double maximum) {
-    return static_cast<std::uint64_t>(std::ceil(sample_rate * std::max(maximum, 0.0001)));
-}
-
 sample& state_count::split(const chain_fn& left, const chain_fn& right) {
     state_count per_channel(1, false, sample_rate);
     left(per_channel);
