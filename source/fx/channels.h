@@ -61,7 +61,7 @@ public:
 
     sample& hold(std::uint64_t n, const chain_fn& f) override {
         double* const counter = state++;
-        const auto c = static_cast<std::uint64_t>(*counter);
+        const std::uint64_t c = slot_to_count(*counter);
         if (c != 0) {
             skip(f);
             std::copy(state, state + N, values);
@@ -70,7 +70,7 @@ public:
             std::copy(values, values + N, state);
         }
         state += N;
-        *counter = static_cast<double>((c + 1) % n);
+        *counter = count_to_slot((c + 1) % n);
         return *this;
     }
 
@@ -112,7 +112,7 @@ public:
 
         double* const write_slot = state++;
         double* const ring = state;
-        std::uint64_t w = static_cast<std::uint64_t>(*write_slot);
+        std::uint64_t w = slot_to_count(*write_slot);
         if (w >= ring_size) {
             w %= ring_size; // never for a state this operation wrote itself
         }
@@ -126,7 +126,7 @@ public:
             values[i] = ring[r + i];
         }
         const std::uint64_t write_sum = w + length * N;
-        *write_slot = static_cast<double>(write_sum >= ring_size ? write_sum - ring_size : write_sum);
+        *write_slot = count_to_slot(write_sum >= ring_size ? write_sum - ring_size : write_sum);
         state += ring_size;
         return *this;
     }

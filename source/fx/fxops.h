@@ -67,14 +67,24 @@ public:
     double total = 0.0;
 };
 
-// floor(x) as a count, for 0 <= x < 2^64 (truncation equals floor there; cheaper than the
-// library call on baseline x86-64).
-inline std::uint64_t floor_to_count(double x) { return static_cast<std::uint64_t>(x); }
+// floor(x) as a count, for 0 <= x < 2^63: truncation equals floor there, and the signed
+// conversion is one instruction where the library call and the unsigned conversion are not.
+inline std::uint64_t floor_to_count(double x) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(x));
+}
 
-// ceil(x) as a count, for 0 <= x < 2^64.
+// ceil(x) as a count, for 0 <= x < 2^63.
 inline std::uint64_t ceil_to_count(double x) {
-    const auto whole = static_cast<std::uint64_t>(x);
-    return static_cast<double>(whole) < x ? whole + 1 : whole;
+    const auto whole = static_cast<std::int64_t>(x);
+    return static_cast<std::uint64_t>(static_cast<double>(whole) < x ? whole + 1 : whole);
+}
+
+// A count stored in a state slot as a double, read back.
+inline std::uint64_t slot_to_count(double slot) { return floor_to_count(slot); }
+
+// A count to store in a state slot.
+inline double count_to_slot(std::uint64_t count) {
+    return static_cast<double>(static_cast<std::int64_t>(count));
 }
 
 // Longest delay of a delay line, in frames: ceil(sample_rate * max(maximum, 0.0001)).
