@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tovrin::testing {
@@ -25,6 +26,11 @@ std::string narrow(const char16* text) {
         out += static_cast<char>(*text);
     }
     return out;
+}
+
+// Host text in the SDK's UTF-16 unit type (wchar_t on Windows).
+std::basic_string<char16> hostText(std::u16string_view text) {
+    return std::basic_string<char16>(text.begin(), text.end());
 }
 
 Bytes bytesOf(MemoryStream& stream) {
@@ -95,30 +101,33 @@ TEST_F(ControllerTest, RendersValuesAsText) {
 TEST_F(ControllerTest, ReadsTypedText) {
     struct Case {
         ParamID id;
-        std::u16string text;
+        std::u16string_view text;
         double value;
     };
     for (const Case& c : {Case{1, u"5", 0.75}, Case{3, u"2", 1.0}, Case{1, u" -3.5 ms", 0.325},
                           Case{0, u"on", 1.0}, Case{0, u"On", 0.0}}) {
         ParamValue value = -1;
-        ASSERT_EQ(
-            controller->getParamValueByString(c.id, const_cast<char16*>(c.text.c_str()), value),
-            kResultOk);
+        ASSERT_EQ(controller->getParamValueByString(c.id, hostText(c.text).data(), value),
+                  kResultOk);
         EXPECT_DOUBLE_EQ(value, c.value);
     }
 }
 
 TEST_F(ControllerTest, FailedTextReadingWritesNoValue) {
-    const std::u16string lone_surrogate = u"5\xD800";
+    const char16_t loneSurrogate[] = {u'5', 0xD800, 0};
     struct Case {
         ParamID id;
-        const char16* text;
+        std::u16string_view text;
     };
-    for (const Case& c : {Case{1, u"abc"}, Case{3, u""}, Case{2, lone_surrogate.c_str()},
-                          Case{7, u"5"}, Case{1, nullptr}}) {
+    for (const Case& c : {Case{1, u"abc"}, Case{3, u""}, Case{2, loneSurrogate}, Case{7, u"5"}}) {
         ParamValue value = -1;
-        EXPECT_EQ(controller->getParamValueByString(c.id, const_cast<char16*>(c.text), value),
+        EXPECT_EQ(controller->getParamValueByString(c.id, hostText(c.text).data(), value),
                   kResultFalse);
+        EXPECT_EQ(value, -1);
+    }
+    {
+        ParamValue value = -1;
+        EXPECT_EQ(controller->getParamValueByString(1, nullptr, value), kResultFalse);
         EXPECT_EQ(value, -1);
     }
 }
