@@ -3,6 +3,8 @@
 # linux: the dynamic symbols it defines are exactly GetPluginFactory, ModuleEntry, ModuleExit.
 # win:   it exports exactly GetPluginFactory, InitDll, ExitDll, imports system DLLs only and
 #        carries its version resource.
+cmake_minimum_required(VERSION 3.25)
+
 # The objdump output as a list of lines; brackets become angle brackets, since CMake lists
 # do not split inside brackets.
 function(read_table option out)
