@@ -5,6 +5,7 @@
 // transform. Main (user-interface) thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -82,7 +83,7 @@ public:
     // Calls `function` with each child in paint order, keeping it alive during the call.
     // Allocates nothing; children added or removed by `function` may be skipped or visited.
     template <typename Function> void forEachChild(Function&& function) const {
-        for (size_t i = 0; i < children.size(); ++i) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
             const SharedPointer<CView> child = children[i];
             function(child.get());
         }
