@@ -1,7 +1,7 @@
 #include "plugin_instance.h"
 
 #include "component_handler.h"
-#include "utf16.h"
+#include "text/utf16_text.h"
 
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -35,6 +35,11 @@ struct PluginInstance::Objects {
 };
 
 namespace {
+
+// Another component's text, for showing: unpaired surrogates become U+FFFD.
+std::string shown_text(const Steinberg::char16* text) {
+    return tovrin::fromUtf16(text, 128, tovrin::UnpairedSurrogate::replace).value_or(std::string());
+}
 std::string lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -131,9 +136,9 @@ std::unique_ptr<PluginInstance> PluginInstance::create(PluginModule& module, std
                 continue;
             ParameterDescription d;
             d.id = p.id;
-            d.title = utf16_to_utf8(p.title, 128);
-            d.short_title = utf16_to_utf8(p.shortTitle, 128);
-            d.units = utf16_to_utf8(p.units, 128);
+            d.title = shown_text(p.title);
+            d.short_title = shown_text(p.shortTitle);
+            d.units = shown_text(p.units);
             d.step_count = p.stepCount;
             d.default_normalized = p.defaultNormalizedValue;
             d.flags = p.flags;
@@ -172,7 +177,7 @@ std::vector<BusDescription> PluginInstance::audio_buses(BusDirection direction) 
         BusInfo info{};
         BusDescription bus;
         if (component_->getBusInfo(kAudio, direction, i, info) == kResultOk) {
-            bus.name = utf16_to_utf8(info.name, 128);
+            bus.name = shown_text(info.name);
             bus.channels = info.channelCount;
             bus.bus_type = info.busType;
             bus.flags = info.flags;
@@ -193,7 +198,7 @@ std::string PluginInstance::value_text(ParamID id, double normalized) const {
     String128 text{};
     if (!controller_ || controller_->getParamStringByValue(id, normalized, text) != kResultOk)
         return {};
-    return utf16_to_utf8(text, 128);
+    return shown_text(text);
 }
 
 bool PluginInstance::parse_parameter(const std::string& name, const std::string& text,
@@ -230,7 +235,7 @@ bool PluginInstance::parse_parameter(const std::string& name, const std::string&
     }
     String128 wide{};
     ParamValue value = 0.0;
-    if (!utf8_to_utf16(text, wide, 128) ||
+    if (!tovrin::toUtf16(text, wide, 128) ||
         controller_->getParamValueByString(match->id, wide, value) != kResultOk ||
         !std::isfinite(value)) {
         error = "parameter \"" + match->title + "\" does not accept \"" + text + "\"";

@@ -2,7 +2,7 @@
 
 #include "base/source/fstreamer.h"
 #include "controller/maker.h"
-#include "controller/utf16_text.h"
+#include "text/utf16_text.h"
 #include "fx/describe.h"
 #include "fx/fxops.h"
 #include "pluginterfaces/vst/ivstunits.h"

@@ -1,6 +1,6 @@
 #include "entry/plugin_factory.h"
 
-#include "controller/utf16_text.h"
+#include "text/utf16_text.h"
 
 #include <cstring>
 #include <exception>

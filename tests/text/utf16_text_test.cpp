@@ -1,4 +1,4 @@
-#include "controller/utf16_text.h"
+#include "text/utf16_text.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,12 @@ TEST(Utf16Text, ReadsUpToTheTerminatorOrTheLimit) {
     EXPECT_EQ(fromUtf16(loneLow, 128), std::nullopt);
     EXPECT_EQ(fromUtf16(cutPair, 2), std::nullopt);
     EXPECT_EQ(fromUtf16(nullptr, 128), std::nullopt);
+
+    const auto replace = UnpairedSurrogate::replace;
+    EXPECT_EQ(fromUtf16(loneHigh, 128, replace), "5\xEF\xBF\xBD");
+    EXPECT_EQ(fromUtf16(loneLow, 128, replace), "\xEF\xBF\xBD"
+                                                "5");
+    EXPECT_EQ(fromUtf16(cutPair, 2, replace), "5\xEF\xBF\xBD");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "controller/utf16_text.h"
+#include "text/utf16_text.h"
 
 #include <vector>
 
@@ -106,7 +106,8 @@ bool toUtf16(const std::string& text, Steinberg::char16* dest, std::size_t capac
     return true;
 }
 
-std::optional<std::string> fromUtf16(const Steinberg::char16* text, std::size_t maxUnits) {
+std::optional<std::string> fromUtf16(const Steinberg::char16* text, std::size_t maxUnits,
+                                     UnpairedSurrogate unpaired) {
     if (!text) {
         return std::nullopt;
     }
@@ -118,13 +119,15 @@ std::optional<std::string> fromUtf16(const Steinberg::char16* text, std::size_t 
     for (std::size_t i = 0; i < length; ++i) {
         const auto unit = static_cast<char16_t>(text[i]);
         char32_t c = unit;
-        if (isHighSurrogate(unit)) {
-            if (i + 1 >= length || !isLowSurrogate(static_cast<char16_t>(text[i + 1]))) {
+        const bool paired = isHighSurrogate(unit) && i + 1 < length &&
+                            isLowSurrogate(static_cast<char16_t>(text[i + 1]));
+        if (paired) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(text[++i]) - 0xDC00);
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            if (unpaired == UnpairedSurrogate::reject) {
                 return std::nullopt;
             }
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(text[++i]) - 0xDC00);
-        } else if (isLowSurrogate(unit)) {
-            return std::nullopt;
+            c = 0xFFFD;
         }
         appendUtf8(out, c);
     }
