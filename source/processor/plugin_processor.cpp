@@ -187,6 +187,9 @@ tresult PLUGIN_API PluginProcessor::setState(IBStream* state) {
 }
 
 tresult PLUGIN_API PluginProcessor::getState(IBStream* state) {
+    if (!state) {
+        return kInvalidArgument;
+    }
     {
         std::lock_guard<std::mutex> lock(param_lock);
         exchange = normalized;

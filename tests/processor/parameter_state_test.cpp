@@ -113,6 +113,7 @@ TEST(ParameterState, ProcessorRoundTripKeepsUnnamedParameters) {
     MemoryStream* bad = state_stream({3, 3, 4294967295u});
     EXPECT_EQ(kResultFalse, p->setState(bad));
     EXPECT_EQ(kResultFalse, p->setState(nullptr));
+    EXPECT_EQ(kInvalidArgument, p->getState(nullptr));
     bad->release();
 
     // Restoring the first save brings bypass back on.
