@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr double rate = 48000.0;
+// Read at run time, as the processor reads its rate, so the compiler cannot fold the delay
+// line's arithmetic into constants.
+double rate = 48000.0;
 constexpr int frames = 4096;
 
 std::vector<double> input() {
@@ -38,6 +40,7 @@ void Baseline(benchmark::State& state) {
 }
 
 void TwoChains(benchmark::State& state) {
+    benchmark::DoNotOptimize(rate);
     fxparams::nothing defaults;
     fxops::state_count counter(2, true, rate);
     describe(defaults, counter);
