@@ -145,7 +145,7 @@ protected:
 class mono;
 
 // Two channels: index 0 is left, index 1 right.
-class stereo : public channels<2> {
+class stereo final : public channels<2> {
 public:
     stereo(double left, double right, double sample_rate_hz, double* state_cursor)
         : channels<2>(sample_rate_hz, state_cursor) {
@@ -158,7 +158,7 @@ public:
     sample& skip(const chain_fn& f) override;
 };
 
-class mono : public channels<1> {
+class mono final : public channels<1> {
 public:
     mono(double value, double sample_rate_hz, double* state_cursor)
         : channels<1>(sample_rate_hz, state_cursor) {
@@ -169,5 +169,66 @@ public:
     sample& mid_side(const chain_fn& mid, const chain_fn& side) override;
     sample& skip(const chain_fn& f) override;
 };
+
+// Defined here rather than in a source file so that every user sees the complete virtual
+// tables: the calls of a chain on a frame processor of known type then compile to direct,
+// inlinable calls instead of indirect ones.
+inline sample& stereo::split(const chain_fn& left, const chain_fn& right) {
+    mono a(values[0], sample_rate, state);
+    left(a);
+    mono b(values[1], sample_rate, a.state);
+    right(b);
+    state = b.state;
+    values[0] = a.values[0];
+    values[1] = b.values[0];
+    return *this;
+}
+
+inline sample& stereo::mid_side(const chain_fn& mid, const chain_fn& side) {
+    const double l = values[0];
+    const double r = values[1];
+    mono m((l + r) * half_power, sample_rate, state);
+    mid(m);
+    m.values[0] *= half_power;
+    mono s((l - r) * half_power, sample_rate, m.state);
+    side(s);
+    s.values[0] *= half_power;
+    state = s.state;
+    values[0] = s.values[0] + m.values[0];
+    values[1] = m.values[0] - s.values[0];
+    return *this;
+}
+
+inline sample& stereo::skip(const chain_fn& f) {
+    state_count counter(2, true, sample_rate);
+    f(counter);
+    state += counter.total;
+    return *this;
+}
+
+inline sample& mono::split(const chain_fn& left, const chain_fn& right) {
+    const double x = values[0];
+    values[0] *= half_power;
+    left(*this);
+    values[0] *= half_power;
+    const double a = values[0];
+    values[0] = x * half_power;
+    right(*this);
+    values[0] *= half_power;
+    values[0] = a + values[0];
+    return *this;
+}
+
+inline sample& mono::mid_side(const chain_fn& mid, const chain_fn&) {
+    mid(*this);
+    return *this;
+}
+
+inline sample& mono::skip(const chain_fn& f) {
+    state_count counter(1, false, sample_rate);
+    f(counter);
+    state += counter.total;
+    return *this;
+}
 
 } // namespace fxops
