@@ -63,10 +63,18 @@ template <typename Sample> void Process(benchmark::State& state, bool fading) {
 }
 
 BENCHMARK(Baseline);
-void Steady32(benchmark::State& state) { Process<float>(state, false); }
-void Fading32(benchmark::State& state) { Process<float>(state, true); }
-void Steady64(benchmark::State& state) { Process<double>(state, false); }
-void Fading64(benchmark::State& state) { Process<double>(state, true); }
+void Steady32(benchmark::State& state) {
+    Process<float>(state, false);
+}
+void Fading32(benchmark::State& state) {
+    Process<float>(state, true);
+}
+void Steady64(benchmark::State& state) {
+    Process<double>(state, false);
+}
+void Fading64(benchmark::State& state) {
+    Process<double>(state, true);
+}
 
 BENCHMARK(Steady32);
 BENCHMARK(Fading32);

@@ -2,11 +2,11 @@
 
 #include "base/source/fstreamer.h"
 #include "controller/maker.h"
-#include "text/utf16_text.h"
 #include "fx/describe.h"
 #include "fx/fxops.h"
 #include "pluginterfaces/vst/ivstunits.h"
 #include "processor/parameter_state.h"
+#include "text/utf16_text.h"
 
 #include <cstring>
 #include <exception>

@@ -80,7 +80,9 @@ inline std::uint64_t ceil_to_count(double x) {
 }
 
 // A count stored in a state slot as a double, read back.
-inline std::uint64_t slot_to_count(double slot) { return floor_to_count(slot); }
+inline std::uint64_t slot_to_count(double slot) {
+    return floor_to_count(slot);
+}
 
 // A count to store in a state slot.
 inline double count_to_slot(std::uint64_t count) {

@@ -38,8 +38,9 @@ void compute_plain_values(const std::vector<double>& normalized, std::vector<dou
 // One frame through one chain; allocation-free. Flattened so that the whole description is
 // inlined with its concrete visitor types and every call on them is direct.
 [[gnu::flatten]] inline void run_chain(double left, double right, double sample_rate,
-                      const std::vector<double>& values, std::vector<double>& state,
-                      double& out_left, double& out_right) {
+                                       const std::vector<double>& values,
+                                       std::vector<double>& state, double& out_left,
+                                       double& out_right) {
     fxparams::param_vals params(values.data());
     fxops::stereo frame(left, right, sample_rate, state.data());
     describe(params, frame);
