@@ -45,4 +45,46 @@ PluginModule::~PluginModule() {
     close();
 }
 
+bool PluginModule::open(const std::string& binary_path, std::string& error) {
+    std::string reason;
+    library_ = platform::open_library(binary_path, reason);
+    if (!library_) {
+        error = "cannot load \"" + binary_path + "\": " + reason;
+        return false;
+    }
+    using GetFactoryProc = Steinberg::IPluginFactory*(PLUGIN_API*)();
+    const auto get_factory =
+        reinterpret_cast<GetFactoryProc>(platform::find_symbol(library_, "GetPluginFactory"));
+    if (!get_factory) {
+        error = "\"" + binary_path + "\" is not a VST 3 plug-in: it exports no GetPluginFactory";
+        return false;
+    }
+    if (void* entry = platform::find_symbol(library_, platform::module_entry_name())) {
+        if (!platform::call_module_entry(entry, library_)) {
+            error = "\"" + binary_path + "\": " + platform::module_entry_name() + " failed";
+            return false;
+        }
+        entered_ = true;
+    }
+    factory_ = Steinberg::owned(get_factory());
+    if (!factory_) {
+        error = "\"" + binary_path + "\": GetPluginFactory returned no factory";
+        return false;
+    }
+    return true;
+}
+
+void PluginModule::close() {
+    if (!library_)
+        return;
+    if (entered_) {
+        using ExitProc = bool (*)();
+        if (auto exit = reinterpret_cast<ExitProc>(
+                platform::find_symbol(library_, platform::module_exit_name())))
+            exit();
+    }
+    platform::close_library(library_);
+    library_ = nullptr;
+}
+
 } // namespace tovrin_host

@@ -26,7 +26,7 @@ public:
 
 private:
     PluginModule() = default;
-    // The platform part: opens the library, runs the entry and takes the factory.
+    // Opens the library, runs the module entry and takes the factory.
     bool open(const std::string& binary_path, std::string& error);
     void close();
 
@@ -35,6 +35,20 @@ private:
     bool entered_ = false;    // the module entry succeeded, so its exit must run
     Steinberg::IPtr<Steinberg::IPluginFactory> factory_;
 };
+
+// The platform part of loading, one implementation per platform.
+namespace platform {
+// Loads a shared library; null with `reason` set on failure.
+void* open_library(const std::string& binary_path, std::string& reason);
+// An exported function of the library, or null.
+void* find_symbol(void* library, const char* name);
+void close_library(void* library);
+// The names of this platform's module entry and exit functions.
+const char* module_entry_name();
+const char* module_exit_name();
+// Calls the module entry found in `library` with this platform's arguments.
+bool call_module_entry(void* entry, void* library);
+} // namespace platform
 
 // Folder below `Contents` and file extension of this platform's binary in a bundle.
 const char* bundle_architecture_folder();
