@@ -107,7 +107,7 @@ public:
         const double m = std::max(maximum, 0.0001);
         const std::uint64_t length = delay_length_frames(sample_rate, maximum);
         const double limited = m < time ? m : std::max(0.0, time);
-        const std::uint64_t frames = floor_to_count(sample_rate * limited);
+        const std::uint64_t frames = whole_frames(sample_rate * limited);
         const std::uint64_t ring_size = (length + 1) * N;
 
         double* const write_slot = state++;

@@ -73,6 +73,18 @@ inline std::uint64_t floor_to_count(double x) {
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(x));
 }
 
+// The one rule by which a time becomes a whole number of frames, for the delay line's delay
+// and the reported latency alike: floor(exact + 1e-4), where exact = sample rate x seconds.
+// A delay within a ten-thousandth of a frame below a whole frame is that frame, so rounding
+// noise and the state format's truncation of normalized values (under 6e-5 frames at the
+// highest accepted rate) never drop a frame, while intended fractions of a frame still floor.
+// exact must lie in [0, 2^63 - 1); negative values give 0.
+inline std::uint64_t whole_frames(double exact) {
+    constexpr double tolerance = 1e-4;
+    const double x = exact + tolerance;
+    return x > 0.0 ? floor_to_count(x) : 0;
+}
+
 // ceil(x) as a count, for 0 <= x < 2^63.
 inline std::uint64_t ceil_to_count(double x) {
     const auto whole = static_cast<std::int64_t>(x);

@@ -226,7 +226,7 @@ uint32 PLUGIN_API PluginProcessor::getLatencySamples() {
     fxparams::nothing defaults;
     fxops::latency counter(sample_rate);
     describe(defaults, counter);
-    return static_cast<uint32>(counter.total);
+    return static_cast<uint32>(fxops::whole_frames(counter.total));
 }
 
 tresult PLUGIN_API PluginProcessor::setupProcessing(ProcessSetup& setup) {

@@ -77,3 +77,19 @@ TEST(Nothing, NeverRunsSubChains) {
     EXPECT_NO_THROW(
         target.split(empty, empty).parallel(empty, empty).hold(1, empty).feedback(empty));
 }
+
+TEST(WholeFrames, FloorsWithATenThousandthOfAFrameToSpare) {
+    struct {
+        double exact;
+        std::uint64_t frames;
+    } cases[] = {
+        {0.0, 0},         {-3.0, 0},
+        {527.9999, 528},  {527.99995, 528},
+        {527.99989, 527}, {528.0, 528},
+        {528.9999, 529},  {485.09999999999997, 485},
+        {0.5, 0},         {47.99999999999, 48},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.frames, whole_frames(c.exact)) << c.exact;
+    }
+}

@@ -107,8 +107,8 @@ TEST(ProcessLoop, ImpulsePositionsPerSetting) {
         double applied;
     } cases[] = {
         {0.5, 0.5, 1.0, 0, 528, 1.0},   {1.0, 1.0, 1.0, 0, 1056, 1.0},
-        {0.0, 0.0, 1.0, 0, 0, 1.0},     {0.0, 0.5, 1.0, 0, 47, 1.0},
-        {0.75, 0.75, 1.0, 0, 792, 1.0}, {1.0, 0.5, 1.0, 0, 1007, 1.0},
+        {0.0, 0.0, 1.0, 0, 0, 1.0},     {0.0, 0.5, 1.0, 0, 48, 1.0},
+        {0.75, 0.75, 1.0, 0, 792, 1.0}, {1.0, 0.5, 1.0, 0, 1008, 1.0},
         {0.5, 0.5, 0.0, 0, 528, -1.0},  {0.5, 0.5, 0.75, 0, 528, 0.5},
         {0.0, 1.0, 0.0, 1, 528, 1.0},
     };
@@ -141,9 +141,9 @@ TEST(ProcessLoop, CrossFadeIsLinearBetweenTwoTaps) {
         double expected;
         if (f < 2400) {
             const double w = static_cast<double>(f) * r;
-            expected = in_at(f - 1007) * w + in_at(f - 528) * (1.0 - w);
+            expected = in_at(f - 1008) * w + in_at(f - 528) * (1.0 - w);
         } else {
-            expected = in_at(f - 1007);
+            expected = in_at(f - 1008);
         }
         ASSERT_EQ(expected, out[f]) << "frame " << f;
     }
