@@ -99,10 +99,10 @@ void drawCurves(CDrawContext& context) {
     strokePath(context, path, CColor(0, 0, 0), 2);
 }
 
-void addChevron(CGraphicsPath& path, CCoord left) {
-    path.beginSubpath({left, 20});
-    path.addLine({left + 40, 40});
-    path.addLine({left, 60});
+void addChevron(CGraphicsPath& path, CCoord left, CCoord top = 20) {
+    path.beginSubpath({left, top});
+    path.addLine({left + 40, top + 20});
+    path.addLine({left, top + 40});
 }
 
 void drawStrokes(CDrawContext& context) {
@@ -110,11 +110,6 @@ void drawStrokes(CDrawContext& context) {
     auto path = newPath(context);
     addChevron(*path, 20);
     strokePath(context, path, CColor(30, 30, 30), 8);
-
-    path = newPath(context);
-    addChevron(*path, 70);
-    strokePath(context, path, CColor(200, 50, 50), 8,
-               CLineStyle(CLineStyle::kLineCapButt, CLineStyle::kLineJoinBevel));
 
     context.setFrameColor(CColor(50, 50, 200));
     context.setLineWidth(10);
@@ -133,6 +128,11 @@ void drawStrokeStyles(CDrawContext& context) {
     strokePath(context, path, CColor(200, 50, 50), 8,
                CLineStyle(CLineStyle::kLineCapRound, CLineStyle::kLineJoinRound));
 
+    path = newPath(context);
+    addChevron(*path, 70, 55);
+    strokePath(context, path, CColor(0, 90, 140), 8,
+               CLineStyle(CLineStyle::kLineCapButt, CLineStyle::kLineJoinBevel));
+
     context.setFrameColor(CColor(50, 50, 200));
     context.setLineWidth(10);
     context.setLineStyle(CLineStyle(CLineStyle::kLineCapSquare));
@@ -143,11 +143,11 @@ void drawStrokeStyles(CDrawContext& context) {
     context.setLineWidth(4);
     context.setLineStyle(
         CLineStyle(CLineStyle::kLineCapButt, CLineStyle::kLineJoinMiter, 0, {2, 1}));
-    context.drawLine({20, 90}, {110, 90});
+    context.drawLine({10, 100}, {60, 100});
     context.setFrameColor(CColor(120, 0, 120));
     context.setLineStyle(
         CLineStyle(CLineStyle::kLineCapRound, CLineStyle::kLineJoinMiter, 1, {2, 1}));
-    context.drawLine({20, 105}, {110, 105});
+    context.drawLine({10, 112}, {60, 112});
 }
 
 void drawTransforms(CDrawContext& context) {
@@ -280,7 +280,7 @@ const std::vector<Scene>& scenes() {
         {"fill_rules", 120, 120, drawFillRules},
         {"curves", 120, 120, drawCurves},
         {"strokes", 120, 120, drawStrokes},
-        {"stroke_styles", 120, 120, drawStrokeStyles, "caps and dashes"},
+        {"stroke_styles", 120, 120, drawStrokeStyles, "caps, joins other than miter, or dashes"},
         {"transforms", 120, 120, drawTransforms},
         {"linear_gradients", 120, 120, drawLinearGradients},
         {"radial_gradients", 120, 120, drawRadialGradients},

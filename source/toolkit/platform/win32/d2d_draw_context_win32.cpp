@@ -164,8 +164,10 @@ ID2D1PathGeometry* D2DDrawContext::createGeometry(const CGraphicsPath& path, boo
             break;
         case CGraphicsPath::Element::kBezierCurve: {
             CPoint rest[4] = {current, e.points[0], e.points[1], e.points[2]};
-            const int parts = cubicParts(toDevice.transform(rest[0]), toDevice.transform(rest[1]),
-                                         toDevice.transform(rest[2]), toDevice.transform(rest[3]));
+            // Measured in device pixels; `rest` itself stays in the path's coordinates.
+            const auto device = [&toDevice](const CPoint& p) { return toDevice.transform(p); };
+            const int parts =
+                cubicParts(device(rest[0]), device(rest[1]), device(rest[2]), device(rest[3]));
             for (int i = parts; i > 0; --i) {
                 CPoint part[4] = {rest[0], rest[1], rest[2], rest[3]};
                 if (i > 1)
