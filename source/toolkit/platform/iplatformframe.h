@@ -8,6 +8,8 @@
 
 namespace VSTGUI {
 
+struct Event;
+
 // Extra backend-specific settings handed to CFrame::open (for example a host run loop);
 // backends derive their own.
 class IPlatformFrameConfig {
@@ -20,6 +22,9 @@ class IPlatformFrameCallback {
 public:
     // The window gained (true) or lost (false) the keyboard focus.
     virtual void platformOnActivate(bool active) = 0;
+    // An input event from the window: positions in window pixels. The frame routes it to
+    // its views and marks it consumed when one took it.
+    virtual void platformOnEvent(Event& event) = 0;
 
 protected:
     ~IPlatformFrameCallback() = default;
