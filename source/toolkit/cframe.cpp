@@ -211,7 +211,7 @@ void CFrame::dispatchEvent(Event& event) {
             const Modifiers none;
             for (size_t i = hoverViews.size(); i-- > 0;)
                 if (i < hoverViews.size())
-                    exitHoverView(hoverViews[i], CPoint(), none);
+                    sendHoverEvent(hoverViews[i], false, CPoint(), none);
             hoverViews.clear();
         }
         event.consumed = true;
@@ -331,16 +331,21 @@ void CFrame::dispatchKeyboard(KeyboardEvent& event) {
     }
 }
 
+void CFrame::forEachMouseObserver(const std::function<void(IMouseObserver*)>& call) {
+    // A copy, so observers may unregister during the calls; unregistered ones are skipped.
+    const std::vector<IMouseObserver*> observers = mouseObservers;
+    for (IMouseObserver* observer : observers)
+        if (std::find(mouseObservers.begin(), mouseObservers.end(), observer) !=
+            mouseObservers.end())
+            call(observer);
+}
+
 void CFrame::callMouseObservers(MouseEvent& event) {
     if (mouseObservers.empty())
         return;
     const CPoint windowWhere = event.mousePosition;
     event.mousePosition = parentToLocal(windowWhere);
-    const std::vector<IMouseObserver*> observers = mouseObservers;
-    for (IMouseObserver* observer : observers)
-        if (std::find(mouseObservers.begin(), mouseObservers.end(), observer) !=
-            mouseObservers.end())
-            observer->onMouseEvent(event, this);
+    forEachMouseObserver([&](IMouseObserver* observer) { observer->onMouseEvent(event, this); });
     event.mousePosition = windowWhere;
 }
 
@@ -361,37 +366,32 @@ void CFrame::updateHoverViews(const CPoint& where, const Modifiers& modifiers) {
     };
     for (size_t i = old.size(); i-- > 0;)
         if (!contains(chain, old[i]) && old[i]->isAttached() && old[i]->getFrame() == this)
-            exitHoverView(old[i], local, modifiers);
-    for (CView* view : chain) {
-        if (contains(old, view) || !contains(hoverViews, view))
-            continue;
-        const SharedPointer<CView> keepAlive(view);
-        MouseEnterEvent enter;
-        CPoint at = local;
-        enter.mousePosition = view->frameToLocal(at);
-        enter.modifiers = modifiers;
-        view->dispatchEvent(enter);
-        const std::vector<IMouseObserver*> observers = mouseObservers;
-        for (IMouseObserver* observer : observers)
-            if (contains(hoverViews, view) &&
-                std::find(mouseObservers.begin(), mouseObservers.end(), observer) !=
-                    mouseObservers.end())
-                observer->onMouseEntered(view, this);
-    }
+            sendHoverEvent(old[i], false, local, modifiers);
+    for (CView* view : chain)
+        if (!contains(old, view) && contains(hoverViews, view))
+            sendHoverEvent(view, true, local, modifiers);
 }
 
-void CFrame::exitHoverView(CView* view, const CPoint& frameWhere, const Modifiers& modifiers) {
+void CFrame::sendHoverEvent(CView* view, bool entering, const CPoint& frameWhere,
+                            const Modifiers& modifiers) {
     const SharedPointer<CView> keepAlive(view);
-    MouseExitEvent exit;
     CPoint at = frameWhere;
-    exit.mousePosition = view->frameToLocal(at);
-    exit.modifiers = modifiers;
-    view->dispatchEvent(exit);
-    const std::vector<IMouseObserver*> observers = mouseObservers;
-    for (IMouseObserver* observer : observers)
-        if (std::find(mouseObservers.begin(), mouseObservers.end(), observer) !=
-            mouseObservers.end())
+    view->frameToLocal(at);
+    const auto send = [&](auto&& event) {
+        event.mousePosition = at;
+        event.modifiers = modifiers;
+        view->dispatchEvent(event);
+    };
+    if (entering)
+        send(MouseEnterEvent());
+    else
+        send(MouseExitEvent());
+    forEachMouseObserver([&](IMouseObserver* observer) {
+        if (entering)
+            observer->onMouseEntered(view, this);
+        else
             observer->onMouseExited(view, this);
+    });
 }
 
 namespace {

@@ -146,7 +146,10 @@ private:
     void callMouseObservers(MouseEvent& event);
     // Follows the pointer (window pixels) into and out of views; frozen during a capture.
     void updateHoverViews(const CPoint& where, const Modifiers& modifiers);
-    void exitHoverView(CView* view, const CPoint& frameWhere, const Modifiers& modifiers);
+    // Sends MouseEnter (or MouseExit) to `view`, then tells the mouse observers.
+    void sendHoverEvent(CView* view, bool entering, const CPoint& frameWhere,
+                        const Modifiers& modifiers);
+    void forEachMouseObserver(const std::function<void(IMouseObserver*)>& call);
     void forgetViewReferences(CView* view);
 
     VSTGUIEditorInterface* editor;

@@ -122,10 +122,7 @@ struct FrameEvents : ::testing::Test {
         parent->addView(view);
         return view;
     }
-    template <typename E> bool send(E&& event) {
-        window->sendEvent(event);
-        return static_cast<bool>(event.consumed);
-    }
+    template <typename E> bool send(E&& event) { return deliver(window, event); }
     bool down(CPoint p, MouseButton b = MouseButton::Left, Modifiers m = {}) {
         MouseDownEvent e(p, b);
         e.modifiers = m;
@@ -134,12 +131,7 @@ struct FrameEvents : ::testing::Test {
     }
     bool move(CPoint p, MouseButton b = MouseButton::Left) { return send(MouseMoveEvent(p, b)); }
     bool up(CPoint p) { return send(MouseUpEvent(p, MouseButton::Left)); }
-    bool key(VirtualKey virt, Modifiers m = {}) {
-        KeyboardEvent e;
-        e.virt = virt;
-        e.modifiers = m;
-        return send(e);
-    }
+    bool key(VirtualKey virt, Modifiers m = {}) { return send(keyDown(virt, m)); }
 
     ScopedHeadlessPlatform platform;
     Log log;

@@ -53,10 +53,7 @@ struct KnobTest : ::testing::Test {
         frame->close();
         CControl::CheckDefaultValueEventFunc = savedRule;
     }
-    template <typename E> bool send(E&& event) {
-        window->sendEvent(event);
-        return static_cast<bool>(event.consumed);
-    }
+    template <typename E> bool send(E&& event) { return deliver(window, event); }
     bool down(CPoint p, Modifiers m = {}, uint32_t clicks = 1,
               MouseButton button = MouseButton::Left) {
         MouseDownEvent e(p, button);
@@ -77,12 +74,7 @@ struct KnobTest : ::testing::Test {
         e.modifiers = m;
         return send(e);
     }
-    bool key(VirtualKey virt, Modifiers m = {}) {
-        KeyboardEvent e;
-        e.virt = virt;
-        e.modifiers = m;
-        return send(e);
-    }
+    bool key(VirtualKey virt, Modifiers m = {}) { return send(keyDown(virt, m)); }
 
     ScopedHeadlessPlatform platform;
     std::vector<std::string> log;

@@ -34,20 +34,12 @@ struct ButtonTest : ::testing::Test {
         window = platform->frames().back();
     }
     ~ButtonTest() override { frame->close(); }
-    template <typename E> bool send(E&& event) {
-        window->sendEvent(event);
-        return static_cast<bool>(event.consumed);
-    }
+    template <typename E> bool send(E&& event) { return deliver(window, event); }
     void click(CPoint downAt, CPoint upAt) {
         send(MouseDownEvent(downAt, MouseButton::Left));
         send(MouseUpEvent(upAt, MouseButton::Left));
     }
-    bool key(VirtualKey virt, Modifiers m = {}) {
-        KeyboardEvent e;
-        e.virt = virt;
-        e.modifiers = m;
-        return send(e);
-    }
+    bool key(VirtualKey virt, Modifiers m = {}) { return send(keyDown(virt, m)); }
 
     ScopedHeadlessPlatform platform;
     std::vector<std::string> log;
