@@ -195,6 +195,10 @@ GLYPHS = {
 }
 
 
+# Pairs whose shapes leave too much room between them at the common spacing.
+KERNING = {"To": -0.09, "Tr": -0.04, "Qu": -0.02}
+
+
 def _advance(ch, r):
     g = GLYPHS[ch]
     return 2 * r if g.width is None else g.width
@@ -203,7 +207,8 @@ def _advance(ch, r):
 def text_width(text, weight, tracking=0.12):
     """Width in em of the ink of `text`, letters `tracking` em apart."""
     r = weight / 2
-    return sum(_advance(ch, r) for ch in text) + tracking * (len(text) - 1)
+    return sum(_advance(ch, r) for ch in text) + tracking * (len(text) - 1) + \
+        sum(KERNING.get(text[i:i + 2], 0.0) for i in range(len(text) - 1))
 
 
 def text_path(text, size, origin, weight=0.14, tracking=0.12, skew=0.0, anchor="middle",
@@ -227,8 +232,8 @@ def text_path(text, size, origin, weight=0.14, tracking=0.12, skew=0.0, anchor="
     path = Path(to_doc)
     path.grow = grow
     x = x0
-    for ch in text:
+    for i, ch in enumerate(text):
         path.xf = to_doc @ Affine.translate(x, 0)
         GLYPHS[ch].draw(path, r)
-        x += _advance(ch, r) + tracking
+        x += _advance(ch, r) + tracking + KERNING.get(text[i:i + 2], 0.0)
     return path.data()

@@ -185,26 +185,39 @@ def panel():
     _notched_frame(inner, m, m, w - m, h - m, k, ccw=True)
     _notched_frame(inner, m + 0.16, m + 0.16, w - m - 0.16, h - m - 0.16, k, ccw=False)
     d.path(inner.data(), fill=gold)
-    # diamonds on the inner line at the middle of each side
+    # title placement: across the middle, between the two dials
+    base = 40.55
+    size = 3.05
+    rule_y = base - size * 0.35
+    # diamonds on the inner line: top and bottom centre, and where the title's rules meet it
     dia = Path()
-    for c, ax in (((cx, m + 0.08), 0), ((cx, h - m - 0.08), 0), ((m + 0.08, h / 2), 1),
-                  ((w - m - 0.08, h / 2), 1)):
+    for c, ax in (((cx, m + 0.08), 0), ((cx, h - m - 0.08), 0), ((m + 0.08, rule_y), 1),
+                  ((w - m - 0.08, rule_y), 1)):
         a, b = (0.9, 0.38) if ax == 0 else (0.38, 0.9)
         dia.polygon([(c[0] - a, c[1]), (c[0], c[1] - b), (c[0] + a, c[1]), (c[0], c[1] + b)])
+    # a leaf pointing inwards from each notched corner, with a dot either side
+    for corner, (sx, sy) in (((m, m), (1, 1)), ((w - m, m), (-1, 1)), ((m, h - m), (1, -1)),
+                             ((w - m, h - m), (-1, -1))):
+        def at(along, across):
+            u = (sx * math.sqrt(0.5), sy * math.sqrt(0.5))
+            v = (-u[1], u[0])
+            return (corner[0] + u[0] * along + v[0] * across,
+                    corner[1] + u[1] * along + v[1] * across)
+        dia.polygon([at(k + 0.35, 0), at(k + 0.85, 0.28), at(k + 1.6, 0), at(k + 0.85, -0.28)])
+        dia.ellipse(at(k + 0.55, 0.75), 0.13)
+        dia.ellipse(at(k + 0.55, -0.75), 0.13)
     d.path(dia.data(), fill=gold)
     for i, (x, y) in enumerate(((m + 1.2, m + 1.2), (w - m - 1.2, m + 1.2),
                                 (m + 1.2, h - m - 1.2), (w - m - 1.2, h - m - 1.2))):
         screw(d, (x, y), (35, -20, 70, 10)[i], f"screw{i}")
-    # title across the middle, flanked by rules that run out to the frame
-    base = 40.55
-    size = 3.05
+    # the title, flanked by rules that run out to the frame
     title = text_path("Tovrin", size, (cx, base), weight=0.15, tracking=0.1)
     d.path(text_path("Tovrin", size, (cx + 0.07, base + 0.07), weight=0.15, tracking=0.1),
            fill="#000000", opacity=0.9)
     d.path(title, fill=d.linear("title", (0, base - size), (0, base),
                                 [(0, "#fbeab0"), (0.5, "#d8ae55"), (1, "#9a7428")]))
     half = text_width("Tovrin", 0.15, 0.1) * size / 2
-    y = base - size * 0.35
+    y = rule_y
     rules = Path()
     for sgn in (-1, 1):
         x_in = cx + sgn * (half + 1.1)
@@ -300,34 +313,46 @@ def offset_ornament_ring():
     base = Path()
     base.ring(c, 9.3, 5.7)
     d.path(base.data(), fill=d.radial("olive", c, 9.6,
-                                      [(0, "#2f2e10"), (0.6, "#3d3c16"), (0.8, "#5b5a25"),
-                                       (1, "#777536")]))
+                                      [(0, "#262509"), (0.6, "#302f10"), (0.8, "#4a481c"),
+                                       (1, "#67652d")]))
     # scalloped rim
     rim = Path()
     for k in range(36):
         rim.ellipse(dial_point(c, 9.28, k * 10), 0.42)
     rim.ring(c, 9.45, 9.0)
     d.path(rim.data(), fill=OLIVE_LIGHT)
-    # twelve petals with tendrils between them
+    # lace: twelve petals, a loop and a pair of tendrils between each two of them
     petals = Path()
-    veins = Path()
+    lace = Path()
+    dots = Path()
     for k in range(12):
         a = k * 30
-        tip = dial_point(c, 8.75, a)
-        root = dial_point(c, 6.15, a)
-        left = dial_point(c, 7.6, a - 7.5)
-        right = dial_point(c, 7.6, a + 7.5)
+        tip = dial_point(c, 8.7, a)
+        root = dial_point(c, 6.2, a)
+        left = dial_point(c, 7.55, a - 7.5)
+        right = dial_point(c, 7.55, a + 7.5)
         petals.move(root)
-        petals.cubic(dial_point(c, 6.6, a - 9), dial_point(c, 7.9, a - 12), left)
-        petals.cubic(dial_point(c, 8.1, a - 4.5), dial_point(c, 8.5, a - 1.5), tip)
-        petals.cubic(dial_point(c, 8.5, a + 1.5), dial_point(c, 8.1, a + 4.5), right)
-        petals.cubic(dial_point(c, 7.9, a + 12), dial_point(c, 6.6, a + 9), root)
+        petals.cubic(dial_point(c, 6.6, a - 9), dial_point(c, 7.85, a - 12), left)
+        petals.cubic(dial_point(c, 8.05, a - 4.5), dial_point(c, 8.45, a - 1.5), tip)
+        petals.cubic(dial_point(c, 8.45, a + 1.5), dial_point(c, 8.05, a + 4.5), right)
+        petals.cubic(dial_point(c, 7.85, a + 12), dial_point(c, 6.6, a + 9), root)
         petals.close()
-        veins.capsule(dial_point(c, 6.7, a), dial_point(c, 8.3, a), 0.07)
-        veins.ellipse(dial_point(c, 8.15, a + 15), 0.3)
-        veins.ellipse(dial_point(c, 7.15, a + 15), 0.18)
-    d.path(petals.data(), fill="#8a8640", stroke="#d2cc7c", width=0.14)
-    d.path(veins.data(), fill="#d7d086")
+        lace.move(dial_point(c, 6.75, a))
+        lace.line(dial_point(c, 8.1, a))
+        between = a + 15
+        loop = dial_point(c, 8.05, between)
+        lace.ellipse(loop, 0.38)
+        # a lattice: from the loop down to the roots of the petals either side
+        lace.move(dial_point(c, 6.2, a))
+        lace.cubic(dial_point(c, 6.6, a + 5), dial_point(c, 7.3, between - 2.5),
+                   dial_point(c, 7.67, between))
+        lace.cubic(dial_point(c, 7.3, between + 2.5), dial_point(c, 6.6, a + 25),
+                   dial_point(c, 6.2, a + 30))
+        dots.ellipse(dial_point(c, 8.05, between), 0.14)
+        dots.ellipse(dial_point(c, 6.5, between), 0.2)
+    d.path(petals.data(), fill="#7e7a36", stroke="#d8d283", width=0.12)
+    d.path(lace.data(), stroke="#d8d283", width=0.1)
+    d.path(dots.data(), fill="#e5de93")
     inner = Path()
     inner.ring(c, 5.95, 5.7)
     d.path(inner.data(), fill=OLIVE_LIGHT)
@@ -432,16 +457,18 @@ def gain_dial_face():
     d.circle(c, 2.95, fill="#1c0606")
     ring = Path()
     ring.ring(c, 4.0, 2.95)
-    # the left half: a half disc inside the ring
-    ring.move((c[0], c[1] - 3.0))
-    ring.ellipse_arc(c, 3.0, 3.0, -90, -270, start=False)
-    ring.close()
     d.path(ring.data(), fill=red)
+    # the left half filled: the inverting half of the travel
+    half = Path()
+    half.move((c[0], c[1] - 3.0))
+    half.ellipse_arc(c, 3.0, 3.0, -90, -270, start=False)
+    half.close()
+    d.path(half.data(), fill=red)
     ticks = Path()
     for v in (0, 0.5, 1):
         ticks.polygon(sector_polygon(c, 3.15, 4.0, value_angle(v), 0.12, 0.12))
     d.path(ticks.data(), fill=CREAM)
-    d.path(text_path("Inv", 1.1, (c[0] - 1.55, c[1]), weight=0.2, tracking=0.1,
+    d.path(text_path("Inv", 0.95, (c[0] - 1.95, c[1] + 0.05), weight=0.2, tracking=0.1,
                      valign="middle"), fill=CREAM)
     marks = []
     for v, t in ((0, "\u22121"), (0.5, "0"), (1, "1")):
