@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from geometry import Path, dial_point, num  # noqa: E402
+from geometry import Affine, Path, dial_point, num  # noqa: E402
 from lettering import text_path, text_width  # noqa: E402
 
 # name: (width mm, height mm), as the editor lays them out
@@ -321,36 +321,43 @@ def offset_ornament_ring():
         rim.ellipse(dial_point(c, 9.28, k * 10), 0.42)
     rim.ring(c, 9.45, 9.0)
     d.path(rim.data(), fill=OLIVE_LIGHT)
-    # lace: twelve petals, a loop and a pair of tendrils between each two of them
-    petals = Path()
+    # lace: twelve petals, a loop and an arch between each two of them. Strokes are kept to
+    # smooth curves and butt ends, which every renderer joins and caps alike.
+    petal_edge = Path()
+    petal_face = Path()
     lace = Path()
     dots = Path()
+
+    def petal(p, a, shrink):
+        """One petal along the clock angle a, shrunk about its middle by `shrink`."""
+        mid = dial_point(c, 7.5, a)
+        p.xf = Affine.translate(*mid) @ Affine.scale(shrink) @ Affine.translate(-mid[0], -mid[1])
+        root = dial_point(c, 6.2, a)
+        p.move(root)
+        p.cubic(dial_point(c, 6.6, a - 9), dial_point(c, 7.85, a - 12), dial_point(c, 7.55, a - 7.5))
+        p.cubic(dial_point(c, 8.05, a - 4.5), dial_point(c, 8.45, a - 1.5), dial_point(c, 8.7, a))
+        p.cubic(dial_point(c, 8.45, a + 1.5), dial_point(c, 8.05, a + 4.5), dial_point(c, 7.55, a + 7.5))
+        p.cubic(dial_point(c, 7.85, a + 12), dial_point(c, 6.6, a + 9), root)
+        p.close()
+
     for k in range(12):
         a = k * 30
-        tip = dial_point(c, 8.7, a)
-        root = dial_point(c, 6.2, a)
-        left = dial_point(c, 7.55, a - 7.5)
-        right = dial_point(c, 7.55, a + 7.5)
-        petals.move(root)
-        petals.cubic(dial_point(c, 6.6, a - 9), dial_point(c, 7.85, a - 12), left)
-        petals.cubic(dial_point(c, 8.05, a - 4.5), dial_point(c, 8.45, a - 1.5), tip)
-        petals.cubic(dial_point(c, 8.45, a + 1.5), dial_point(c, 8.05, a + 4.5), right)
-        petals.cubic(dial_point(c, 7.85, a + 12), dial_point(c, 6.6, a + 9), root)
-        petals.close()
+        petal(petal_edge, a, 1.0)
+        petal(petal_face, a, 0.78)
         lace.move(dial_point(c, 6.75, a))
         lace.line(dial_point(c, 8.1, a))
         between = a + 15
-        loop = dial_point(c, 8.05, between)
-        lace.ellipse(loop, 0.38)
-        # a lattice: from the loop down to the roots of the petals either side
+        lace.ellipse(dial_point(c, 8.05, between), 0.38)
+        # the arch from the root of one petal up under the loop and down to the next
         lace.move(dial_point(c, 6.2, a))
-        lace.cubic(dial_point(c, 6.6, a + 5), dial_point(c, 7.3, between - 2.5),
+        lace.cubic(dial_point(c, 6.9, a + 3), dial_point(c, 7.67, between - 5),
                    dial_point(c, 7.67, between))
-        lace.cubic(dial_point(c, 7.3, between + 2.5), dial_point(c, 6.6, a + 25),
+        lace.cubic(dial_point(c, 7.67, between + 5), dial_point(c, 6.9, a + 27),
                    dial_point(c, 6.2, a + 30))
         dots.ellipse(dial_point(c, 8.05, between), 0.14)
         dots.ellipse(dial_point(c, 6.5, between), 0.2)
-    d.path(petals.data(), fill="#7e7a36", stroke="#d8d283", width=0.12)
+    d.path(petal_edge.data(), fill="#d8d283")
+    d.path(petal_face.data(), fill="#7e7a36")
     d.path(lace.data(), stroke="#d8d283", width=0.1)
     d.path(dots.data(), fill="#e5de93")
     inner = Path()
@@ -551,7 +558,6 @@ def spiral(start, heading, segments, steps=10):
 
 def ornament():
     d = Doc("ornament")
-    from geometry import Affine
     # the left scroll in design space (y up) from the heart's tip at the origin; the right one is
     # its mirror image
     pieces, end = spiral((0.0, 0.0), 150, [(6.0, 48, 0.16, 0.3), (1.35, 225, 0.3, 0.24),
