@@ -387,22 +387,28 @@ def offset_star():
     return d
 
 
-def needle(name, length, half_width, hub, tail, light, dark, hub_stops):
+def needle(name, length, half_width, hub, tail, light, dark, hub_stops, counterweight=0.0):
+    """A two-faceted blade from the page centre up, a short tail and a domed hub; the tail may end
+    in a counterweight ring of that outer radius."""
     d = Doc(name)
     c = d.centre
     tip = (c[0], c[1] - length)
     bl = (c[0] - half_width, c[1])
     br = (c[0] + half_width, c[1])
-    tail_end = (c[0], c[1] + tail)
+    tail_y = c[1] + tail
     lp, dp = Path(), Path()
     lp.polygon([tip, bl, (c[0], c[1])])
     dp.polygon([tip, (c[0], c[1]), br])
-    lp.polygon([bl, (c[0] - half_width * 1.2, tail_end[1] - half_width), (c[0], tail_end[1]),
+    lp.polygon([bl, (c[0] - half_width * 1.2, tail_y - half_width), (c[0], tail_y),
                 (c[0], c[1])])
-    dp.polygon([br, (c[0], c[1]), (c[0], tail_end[1]),
-                (c[0] + half_width * 1.2, tail_end[1] - half_width)])
+    dp.polygon([br, (c[0], c[1]), (c[0], tail_y), (c[0] + half_width * 1.2, tail_y - half_width)])
     d.path(lp.data(), fill=light)
     d.path(dp.data(), fill=dark)
+    if counterweight:
+        ring = Path()
+        ring.ring((c[0], tail_y), counterweight, counterweight * 0.5)
+        d.path(ring.data(), fill=d.linear("weight", (c[0] - counterweight, 0),
+                                          (c[0] + counterweight, 0), [(0, light), (1, dark)]))
     d.circle(c, hub, fill=d.radial("hub", (c[0] - hub * 0.3, c[1] - hub * 0.3), hub * 1.3,
                                    hub_stops))
     d.circle(c, hub * 0.32, fill="#000000", opacity=0.55)
@@ -410,13 +416,13 @@ def needle(name, length, half_width, hub, tail, light, dark, hub_stops):
 
 
 def offset_needle():
-    return needle("offset_needle", 10.25, 0.62, 1.45, 2.8, "#79aefc", "#2453b8",
-                  [(0, "#a9c9ff"), (0.5, "#2e63cc"), (1, "#0c2460")])
+    return needle("offset_needle", 10.25, 0.62, 1.45, 3.0, "#79aefc", "#2453b8",
+                  [(0, "#a9c9ff"), (0.5, "#2e63cc"), (1, "#0c2460")], counterweight=0.7)
 
 
 def fine_needle():
-    return needle("fine_needle", 8.35, 0.5, 1.15, 2.2, "#79aefc", "#2453b8",
-                  [(0, "#a9c9ff"), (0.5, "#2e63cc"), (1, "#0c2460")])
+    return needle("fine_needle", 8.35, 0.5, 1.15, 2.45, "#79aefc", "#2453b8",
+                  [(0, "#a9c9ff"), (0.5, "#2e63cc"), (1, "#0c2460")], counterweight=0.58)
 
 
 def gain_needle():

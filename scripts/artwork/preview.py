@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
-"""Composes the editor from the documents in resource/ as one SVG, the way the editor lays it out,
-and renders it with rsvg-convert: a picture to look at while drawing the artwork.
+"""Composes the editor from the documents in resource/ as one SVG, the way the editor lays it out
+(each view's rectangle from its resize coefficients, documents fitted and centred, knob layers
+turned about their centre), and renders it with rsvg-convert: a picture to look at while drawing
+the artwork.
 
 Usage: scripts/artwork/preview.py OUT.png [WIDTH HEIGHT] [--values BYPASS OFFSET FINE GAIN]
+       scripts/artwork/preview.py --all DIR
+The first form renders one editor (default 164 x 286, values 0 0.5 0.5 0.5). --all writes the
+editor at 164 x 286, at four times that and at 1286 x 2160 (the editor on a 4K screen) with a few
+settings, and every document on its own at 400 pixels wide, into DIR.
 """
 
 import os
@@ -71,8 +77,34 @@ def compose(width, height, values):
     return "\n".join(out)
 
 
+def render(out, width, height, values):
+    svg = compose(width, height, values)
+    with open(out + ".svg", "w") as f:
+        f.write(svg)
+    subprocess.run(["rsvg-convert", "-o", out, out + ".svg"], check=True)
+    os.remove(out + ".svg")
+
+
+def render_all(folder):
+    os.makedirs(folder, exist_ok=True)
+    settings = {"rest": (0, 0.5, 0.5, 0.5), "low": (1, 0, 0, 0), "high": (0, 1, 1, 1),
+                "mixed": (0, 0.3, 0.7, 0.2)}
+    for size in ((164, 286), (656, 1144), (1286, 2160)):
+        for label, values in settings.items():
+            if size == (1286, 2160) and label != "mixed":
+                continue
+            render(os.path.join(folder, f"editor-{size[0]}x{size[1]}-{label}.png"), *size, values)
+    for name in sorted(f[:-4] for f in os.listdir(RESOURCE) if f.endswith(".svg")):
+        subprocess.run(["rsvg-convert", "-w", "400", "-b", "#303030", "-o",
+                        os.path.join(folder, name + ".png"),
+                        os.path.join(RESOURCE, name + ".svg")], check=True)
+
+
 def main():
     args = sys.argv[1:]
+    if args and args[0] == "--all":
+        render_all(args[1])
+        return
     values = (0.0, 0.5, 0.5, 0.5)
     if "--values" in args:
         i = args.index("--values")
@@ -80,11 +112,7 @@ def main():
         del args[i:i + 5]
     out = args[0]
     width, height = (int(args[1]), int(args[2])) if len(args) > 2 else (164, 286)
-    svg = compose(width, height, values)
-    with open(out + ".svg", "w") as f:
-        f.write(svg)
-    subprocess.run(["rsvg-convert", "-o", out, out + ".svg"], check=True)
-    os.remove(out + ".svg")
+    render(out, width, height, values)
 
 
 if __name__ == "__main__":
