@@ -521,6 +521,10 @@ def bypass(name, lit):
                                           (lamp_c[0] + bezel, lamp_c[1] + bezel), GOLD))
     d.circle(lamp_c, lens + 0.15, fill="#0d0b05")
     if lit:
+        # the light spilling onto the bezel
+        d.circle(lamp_c, bezel, fill=d.radial("glow", lamp_c, bezel,
+                                              [(0, "#fff3a0/0"), (0.74, "#fff3a0/0"),
+                                               (0.82, "#ffe060/0.7"), (1, "#ffd000/0")]))
         d.circle(lamp_c, lens, fill=d.radial("lens", lamp_c, lens,
                                              [(0, "#fffef0"), (0.35, "#fff07a"),
                                               (0.75, "#f5c400"), (1, "#b07a00")]))
