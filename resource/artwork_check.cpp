@@ -6,8 +6,8 @@
 //   patterns or references), so what a browser shows is what the editor draws;
 // - the root says width="WIDTHmm", height="HEIGHTmm" and viewBox="0 0 WIDTH HEIGHT";
 // - the parser reads it into at least one shape, at the size those millimetres make at 96 dpi;
-// - every paint that names a gradient found it, and no stroke is a gradient (the views skip
-//   gradient strokes).
+// - every paint that names a gradient found it, and nothing relies on what the views leave out:
+//   gradient strokes, element opacity, the even-odd fill rule.
 // Prints one line per fault and exits with 1 if there was any.
 #include <cmath>
 #include <cstdio>
@@ -117,6 +117,11 @@ struct Checker {
             if (s->strokeGradient[0] || s->stroke.type == NSVG_PAINT_LINEAR_GRADIENT ||
                 s->stroke.type == NSVG_PAINT_RADIAL_GRADIENT)
                 fault(std::string("shape") + id + ": a gradient stroke is not drawn");
+            if (s->opacity < 1.0f)
+                fault(std::string("shape") + id +
+                      ": element opacity is not drawn (use fill-opacity)");
+            if (s->fillRule == NSVG_FILLRULE_EVENODD)
+                fault(std::string("shape") + id + ": even-odd fills are drawn non-zero");
             if (!s->paths)
                 fault(std::string("shape") + id + ": no geometry");
         }
