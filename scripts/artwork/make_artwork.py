@@ -511,9 +511,23 @@ def bypass(name, lit):
     size = room / (text_width("Quorbel", weight, tracking) + math.tan(math.radians(skew)))
     logo_c = ((d.w / 2 - 7.0 + lamp_c[0] - bezel - 0.45) / 2, h / 2)
     logo = dict(weight=weight, tracking=tracking, skew=skew, valign="middle")
-    d.path(text_path("Quorbel", size, (logo_c[0] + 0.06, logo_c[1] + 0.06), **logo),
-           fill="#000000", opacity=0.8)
-    d.path(text_path("Quorbel", size, logo_c, **logo),
+    # the Q's tail runs on under the rest of the word as a tapering swash
+    width = text_width("Quorbel", weight, tracking)
+    logo_xf = Affine.translate(*logo_c) @ Affine.scale(size, -size) @ Affine.skew_x(skew) @ \
+        Affine.translate(-width / 2, -0.5)
+
+    def swash(xf):
+        p = Path(xf)
+        p.move((0.66, -0.05))
+        p.cubic((1.1, -0.24), (2.2, -0.27), (width + 0.08, -0.1))
+        p.cubic((2.2, -0.07), (1.1, -0.03), (0.66, 0.05))
+        p.close()
+        return p.data()
+
+    logo_text = text_path("Quorbel", size, logo_c, **logo) + " " + swash(logo_xf)
+    d.path(text_path("Quorbel", size, (logo_c[0] + 0.06, logo_c[1] + 0.06), **logo) + " " +
+           swash(Affine.translate(0.06, 0.06) @ logo_xf), fill="#000000", opacity=0.8)
+    d.path(logo_text,
            fill=d.linear("logo", (0, h / 2 - size / 2), (0, h / 2 + size / 2),
                          [(0, "#fff1c4"), (0.55, "#e2bb62"), (1, "#a57b28")]))
     # lamp: brass bezel, lens, highlight
