@@ -132,10 +132,10 @@ def sector_polygon(c, r_in, r_out, clock_deg, half_width_in, half_width_out):
     u = (math.sin(t), -math.cos(t))
     n = (math.cos(t), math.sin(t))
     pts = []
-    for r, hw, s in ((r_in, half_width_in, -1), (r_out, half_width_out, -1),
-                     (r_out, half_width_out, 1), (r_in, half_width_in, 1)):
-        pts.append((c[0] + u[0] * r + s * n[0] * hw, c[1] + u[1] * r + s * n[1] * hw))
-    return pts if s else pts
+    for r, hw, side in ((r_in, half_width_in, -1), (r_out, half_width_out, -1),
+                        (r_out, half_width_out, 1), (r_in, half_width_in, 1)):
+        pts.append((c[0] + u[0] * r + side * n[0] * hw, c[1] + u[1] * r + side * n[1] * hw))
+    return pts
 
 
 def value_angle(v):
@@ -231,34 +231,15 @@ def panel():
 
 def _notched_frame(p, x0, y0, x1, y1, k, ccw):
     """A rectangle whose corners are cut by quarter circles of radius k (concave)."""
-    # clockwise on screen: top edge left to right, then down the right edge, ...
-    seq = [((x0 + k, y0), None), ((x1 - k, y0), ((x1, y0), 180, 90)),
-           ((x1, y1 - k), ((x1, y1), 270, 180)), ((x0 + k, y1), ((x0, y1), 360, 270)),
-           ((x0, y0 + k), ((x0, y0), 90, 0))]
-    pts = []
-    p_first = True
+    # each corner: the circle's centre, the angle where the edge before it arrives and the angle
+    # where the next edge leaves, going clockwise on screen from the top edge
+    corners = [((x1, y0), 180, 90), ((x1, y1), 270, 180), ((x0, y1), 360, 270),
+               ((x0, y0), 90, 0)]
     if ccw:
-        # same outline traversed the other way round
-        p.move((x0 + k, y0))
-        p.ellipse_arc((x0, y0), k, k, 0, 90, start=False)
-        p.line((x0, y1 - k))
-        p.ellipse_arc((x0, y1), k, k, 270, 360, start=False)
-        p.line((x1 - k, y1))
-        p.ellipse_arc((x1, y1), k, k, 180, 270, start=False)
-        p.line((x1, y0 + k))
-        p.ellipse_arc((x1, y0), k, k, 90, 180, start=False)
-        p.close()
-        return
-    for (pt, arc) in seq:
-        if p_first:
-            p.move(pt)
-            p_first = False
-            continue
-        p.line(pt)
-        c, a, b = arc
-        p.ellipse_arc(c, k, k, a, b, start=False)
+        corners = [(c, b, a) for c, a, b in reversed(corners)]
+    for i, (c, a, b) in enumerate(corners):
+        p.ellipse_arc(c, k, k, a, b, start=i == 0)
     p.close()
-    del pts
 
 
 def unit_label(name, inset):
