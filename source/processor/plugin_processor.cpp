@@ -1,7 +1,7 @@
 #include "processor/plugin_processor.h"
 
-#include "fx/channels.h"
 #include "fx/describe.h"
+#include "fx/stereo_stream.h"
 #include "processor/parameter_state.h"
 #include "processor/plugin_ids.h"
 
@@ -35,17 +35,13 @@ void compute_plain_values(const std::vector<double>& normalized, std::vector<dou
     describe(calc, target);
 }
 
-// One frame through one chain; allocation-free. Flattened so that the whole description is
-// inlined with its concrete visitor types and every call on them is direct.
-[[gnu::flatten]] inline void run_chain(double left, double right, double sample_rate,
-                                       const std::vector<double>& values,
-                                       std::vector<double>& state, double& out_left,
-                                       double& out_right) {
-    fxparams::param_vals params(values.data());
-    fxops::stereo frame(left, right, sample_rate, state.data());
-    describe(params, frame);
-    out_left = frame.values[0];
-    out_right = frame.values[1];
+// One frame through one chain, on the concrete visitor and frame processor so that every call
+// is direct; allocation-free. Flattened so that the whole description is inlined.
+[[gnu::flatten]] inline void run_chain(fxops::stereo_stream& chain, const double* values,
+                                       double left, double right) {
+    fxparams::param_vals params(values);
+    chain.next(left, right);
+    describe<fxparams::param_vals, fxops::stereo_stream>(params, chain);
 }
 
 template <typename Sample> Sample** channel_buffers(AudioBusBuffers& bus);
@@ -293,19 +289,29 @@ void PluginProcessor::processBlock(Sample** in, Sample** out, int32 frames) {
     const std::int32_t length = fade_length;
     fade_remaining = std::min(fade_remaining, length);
     const double rate = chain_sample_rate;
+    const Sample* const in_left = in[0];
+    const Sample* const in_right = in[1];
+    Sample* const out_left = out[0];
+    Sample* const out_right = out[1];
     int32 f = 0;
 
+    // Each phase runs both chains over their state vectors as they are when it starts.
     auto fade_phase = [&] {
+        fxops::stereo_stream outgoing(rate, outgoing_state.data());
+        fxops::stereo_stream current(rate, current_state.data());
+        const double* const outgoing_plain = outgoing_values.data();
+        const double* const current_plain = current_values.data();
         const double r = 1.0 / static_cast<double>(length);
         for (; f < frames && fade_remaining > 0; ++f, --fade_remaining) {
-            const double inL = in[0][f];
-            const double inR = in[1][f];
-            double aL, aR, bL, bR;
-            run_chain(inL, inR, rate, outgoing_values, outgoing_state, aL, aR);
-            run_chain(inL, inR, rate, current_values, current_state, bL, bR);
+            const double inL = in_left[f];
+            const double inR = in_right[f];
+            run_chain(outgoing, outgoing_plain, inL, inR);
+            run_chain(current, current_plain, inL, inR);
             const double w = static_cast<double>(length - fade_remaining) * r;
-            out[0][f] = static_cast<Sample>(bL * w + aL * (1.0 - w));
-            out[1][f] = static_cast<Sample>(bR * w + aR * (1.0 - w));
+            out_left[f] =
+                static_cast<Sample>(current.values[0] * w + outgoing.values[0] * (1.0 - w));
+            out_right[f] =
+                static_cast<Sample>(current.values[1] * w + outgoing.values[1] * (1.0 - w));
         }
     };
 
@@ -314,14 +320,17 @@ void PluginProcessor::processBlock(Sample** in, Sample** out, int32 frames) {
         startCrossFade(length);
         fade_phase();
     }
+    fxops::stereo_stream outgoing(rate, outgoing_state.data());
+    fxops::stereo_stream current(rate, current_state.data());
+    const double* const outgoing_plain = outgoing_values.data();
+    const double* const current_plain = current_values.data();
     for (; f < frames; ++f) {
-        const double inL = in[0][f];
-        const double inR = in[1][f];
-        double aL, aR, bL, bR;
-        run_chain(inL, inR, rate, outgoing_values, outgoing_state, aL, aR);
-        run_chain(inL, inR, rate, current_values, current_state, bL, bR);
-        out[0][f] = static_cast<Sample>(bL);
-        out[1][f] = static_cast<Sample>(bR);
+        const double inL = in_left[f];
+        const double inR = in_right[f];
+        run_chain(outgoing, outgoing_plain, inL, inR);
+        run_chain(current, current_plain, inL, inR);
+        out_left[f] = static_cast<Sample>(current.values[0]);
+        out_right[f] = static_cast<Sample>(current.values[1]);
     }
 }
 
