@@ -9,7 +9,7 @@
 // `describe<fxparams::param_vals, fxops::stereo_stream>(p, s)`: every call is then direct and
 // inlinable, since each operation of such a target returns the target's own type. Both give
 // the same results. It allocates nothing and takes no locks, so the audio thread runs it per
-// frame.
+// frame; it is constexpr so that a count of the parameters can run it at compile time.
 #pragma once
 
 #include "fx/fxops.h"
@@ -21,8 +21,8 @@ template <typename T> struct as_named { using type = T; };
 } // namespace fxdescribe
 
 template <typename Params = fxparams::params, typename Target = fxops::sample>
-inline void describe(typename fxdescribe::as_named<Params>::type& p,
-                     typename fxdescribe::as_named<Target>::type& s) {
+constexpr void describe(typename fxdescribe::as_named<Params>::type& p,
+                        typename fxdescribe::as_named<Target>::type& s) {
     constexpr double centre_delay = 0.011;  // seconds: the declared latency
     constexpr double longest_delay = 0.022; // seconds: the delay line's length
     const double bypass = p.bypass();

@@ -1,6 +1,7 @@
 #include "processor/plugin_processor.h"
 
 #include "fx/describe.h"
+#include "fx/parameter_total.h"
 #include "fx/stereo_stream.h"
 #include "processor/parameter_state.h"
 #include "processor/plugin_ids.h"
@@ -35,14 +36,31 @@ void compute_plain_values(const std::vector<double>& normalized, std::vector<dou
     describe(calc, target);
 }
 
-// One frame through one chain, on the concrete visitor and frame processor so that every call
-// is direct; allocation-free. Flattened so that the whole description is inlined.
-[[gnu::flatten]] inline void run_chain(fxops::stereo_stream& chain, const double* values,
-                                       double left, double right) {
-    fxparams::param_vals params(values);
-    chain.next(left, right);
-    describe<fxparams::param_vals, fxops::stereo_stream>(params, chain);
-}
+// One chain for one phase of a block: its frame processor over its state vector, and its plain
+// values copied onto the stack, where no store into a state vector can reach them, so that what
+// the description derives from them is computed once per phase rather than per frame.
+class PhaseChain {
+public:
+    PhaseChain(double rate, std::vector<double>& state, const std::vector<double>& values)
+        : stream(rate, state.data()) {
+        std::copy_n(values.data(), parameter_total, plain);
+    }
+
+    // One frame through the chain, on the concrete visitor and frame processor so that every
+    // call is direct; allocation-free. Flattened so that the whole description is inlined.
+    [[gnu::flatten]] void run(double left, double right) {
+        fxparams::param_vals params(plain);
+        stream.next(left, right);
+        describe<fxparams::param_vals, fxops::stereo_stream>(params, stream);
+    }
+    double left() const { return stream.values[0]; }
+    double right() const { return stream.values[1]; }
+
+private:
+    static constexpr std::size_t parameter_total = fxparams::parameter_total();
+    fxops::stereo_stream stream;
+    double plain[parameter_total];
+};
 
 template <typename Sample> Sample** channel_buffers(AudioBusBuffers& bus);
 template <> Sample32** channel_buffers<Sample32>(AudioBusBuffers& bus) {
@@ -50,6 +68,54 @@ template <> Sample32** channel_buffers<Sample32>(AudioBusBuffers& bus) {
 }
 template <> Sample64** channel_buffers<Sample64>(AudioBusBuffers& bus) {
     return bus.channelBuffers64;
+}
+
+// The two channels of a block, in and out (they may be the same buffers).
+template <typename Sample> struct StereoBuffers {
+    const Sample* in_left;
+    const Sample* in_right;
+    Sample* out_left;
+    Sample* out_right;
+};
+
+// Frames f … frames − 1 while fade frames remain: the output moves linearly from the outgoing
+// chain's to the current chain's, weight (length − remaining) / length on the current chain.
+// Returns the next frame and counts `remaining` down. Everything it reads per frame is a local
+// value, so the loop keeps it in registers.
+template <typename Sample>
+[[gnu::always_inline]] inline int32
+fade_frames(PhaseChain& outgoing, PhaseChain& current, const StereoBuffers<Sample>& io, int32 f,
+            int32 frames, std::int32_t length, std::int32_t& remaining) {
+    const StereoBuffers<Sample> b = io;
+    std::int32_t left_to_fade = remaining;
+    const double r = 1.0 / static_cast<double>(length);
+    for (; f < frames && left_to_fade > 0; ++f, --left_to_fade) {
+        const double inL = b.in_left[f];
+        const double inR = b.in_right[f];
+        outgoing.run(inL, inR);
+        current.run(inL, inR);
+        const double w = static_cast<double>(length - left_to_fade) * r;
+        b.out_left[f] = static_cast<Sample>(current.left() * w + outgoing.left() * (1.0 - w));
+        b.out_right[f] = static_cast<Sample>(current.right() * w + outgoing.right() * (1.0 - w));
+    }
+    remaining = left_to_fade;
+    return f;
+}
+
+// Frames f … frames − 1 with no fade: both chains run, the current chain's output is heard.
+template <typename Sample>
+[[gnu::always_inline]] inline void steady_frames(PhaseChain& outgoing, PhaseChain& current,
+                                                 const StereoBuffers<Sample>& io, int32 f,
+                                                 int32 frames) {
+    const StereoBuffers<Sample> b = io;
+    for (; f < frames; ++f) {
+        const double inL = b.in_left[f];
+        const double inR = b.in_right[f];
+        outgoing.run(inL, inR);
+        current.run(inL, inR);
+        b.out_left[f] = static_cast<Sample>(current.left());
+        b.out_right[f] = static_cast<Sample>(current.right());
+    }
 }
 
 } // namespace
@@ -289,49 +355,23 @@ void PluginProcessor::processBlock(Sample** in, Sample** out, int32 frames) {
     const std::int32_t length = fade_length;
     fade_remaining = std::min(fade_remaining, length);
     const double rate = chain_sample_rate;
-    const Sample* const in_left = in[0];
-    const Sample* const in_right = in[1];
-    Sample* const out_left = out[0];
-    Sample* const out_right = out[1];
+    const StereoBuffers<Sample> io{in[0], in[1], out[0], out[1]};
+    // Each phase runs both chains over their state vectors and values as they are when it starts.
     int32 f = 0;
-
-    // Each phase runs both chains over their state vectors as they are when it starts.
-    auto fade_phase = [&] {
-        fxops::stereo_stream outgoing(rate, outgoing_state.data());
-        fxops::stereo_stream current(rate, current_state.data());
-        const double* const outgoing_plain = outgoing_values.data();
-        const double* const current_plain = current_values.data();
-        const double r = 1.0 / static_cast<double>(length);
-        for (; f < frames && fade_remaining > 0; ++f, --fade_remaining) {
-            const double inL = in_left[f];
-            const double inR = in_right[f];
-            run_chain(outgoing, outgoing_plain, inL, inR);
-            run_chain(current, current_plain, inL, inR);
-            const double w = static_cast<double>(length - fade_remaining) * r;
-            out_left[f] =
-                static_cast<Sample>(current.values[0] * w + outgoing.values[0] * (1.0 - w));
-            out_right[f] =
-                static_cast<Sample>(current.values[1] * w + outgoing.values[1] * (1.0 - w));
-        }
-    };
-
-    fade_phase();
+    {
+        PhaseChain outgoing(rate, outgoing_state, outgoing_values);
+        PhaseChain current(rate, current_state, current_values);
+        f = fade_frames(outgoing, current, io, f, frames, length, fade_remaining);
+    }
     if (fade_remaining == 0 && values_changed && f < frames) {
         startCrossFade(length);
-        fade_phase();
+        PhaseChain outgoing(rate, outgoing_state, outgoing_values);
+        PhaseChain current(rate, current_state, current_values);
+        f = fade_frames(outgoing, current, io, f, frames, length, fade_remaining);
     }
-    fxops::stereo_stream outgoing(rate, outgoing_state.data());
-    fxops::stereo_stream current(rate, current_state.data());
-    const double* const outgoing_plain = outgoing_values.data();
-    const double* const current_plain = current_values.data();
-    for (; f < frames; ++f) {
-        const double inL = in_left[f];
-        const double inR = in_right[f];
-        run_chain(outgoing, outgoing_plain, inL, inR);
-        run_chain(current, current_plain, inL, inR);
-        out_left[f] = static_cast<Sample>(current.values[0]);
-        out_right[f] = static_cast<Sample>(current.values[1]);
-    }
+    PhaseChain outgoing(rate, outgoing_state, outgoing_values);
+    PhaseChain current(rate, current_state, current_values);
+    steady_frames(outgoing, current, io, f, frames);
 }
 
 tresult PLUGIN_API PluginProcessor::process(ProcessData& data) {
