@@ -4,12 +4,14 @@
 // instantiated for it) and on the abstract interfaces (a new `stereo` per frame).
 #include "fx/channels.h"
 #include "fx/describe.h"
+#include "fx/parameter_total.h"
 #include "fx/stereo_stream.h"
 #include "ratio_report.h"
 #include "ring_delay.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -54,15 +56,19 @@ struct Chains {
     return sum;
 }
 
+// As the processor runs a phase: a stream per chain, the values copied onto the stack.
 [[gnu::noinline]] double stream_pass(Chains& c, const std::vector<double>& in) {
     fxops::stereo_stream a(rate, c.state_a.data());
     fxops::stereo_stream b(rate, c.state_b.data());
+    double values_a[fxparams::parameter_total()], values_b[fxparams::parameter_total()];
+    std::copy(c.values_a.begin(), c.values_a.end(), values_a);
+    std::copy(c.values_b.begin(), c.values_b.end(), values_b);
     double sum = 0.0;
     for (int f = 0; f < frames; ++f) {
-        fxparams::param_vals pa(c.values_a.data());
+        fxparams::param_vals pa(values_a);
         a.next(in[f], -in[f]);
         describe<fxparams::param_vals, fxops::stereo_stream>(pa, a);
-        fxparams::param_vals pb(c.values_b.data());
+        fxparams::param_vals pb(values_b);
         b.next(in[f], -in[f]);
         describe<fxparams::param_vals, fxops::stereo_stream>(pb, b);
         const double w = f * (1.0 / frames);
