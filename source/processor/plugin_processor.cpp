@@ -80,8 +80,8 @@ template <typename Sample> struct StereoBuffers {
 
 // Frames f … frames − 1 while fade frames remain: the output moves linearly from the outgoing
 // chain's to the current chain's, weight (length − remaining) / length on the current chain.
-// Returns the next frame and counts `remaining` down. Everything it reads per frame is a local
-// value, so the loop keeps it in registers.
+// Returns the next frame and counts `remaining` down. Inlined into the block, where both chains
+// are local objects, so that their frame processors live in registers rather than in memory.
 template <typename Sample>
 [[gnu::always_inline]] inline int32
 fade_frames(PhaseChain& outgoing, PhaseChain& current, const StereoBuffers<Sample>& io, int32 f,
@@ -103,6 +103,7 @@ fade_frames(PhaseChain& outgoing, PhaseChain& current, const StereoBuffers<Sampl
 }
 
 // Frames f … frames − 1 with no fade: both chains run, the current chain's output is heard.
+// Inlined for the same reason as fade_frames.
 template <typename Sample>
 [[gnu::always_inline]] inline void steady_frames(PhaseChain& outgoing, PhaseChain& current,
                                                  const StereoBuffers<Sample>& io, int32 f,
