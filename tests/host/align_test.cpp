@@ -1,0 +1,140 @@
+// The measurement on synthetic recordings: the integer lag is exact and the polarity right
+// wherever the sound allows, in both directions, through attenuation, low-passing, inversion,
+// a room and added noise, at 44.1, 48 and 96 kHz, mono and stereo; the confidence drops to
+// weak or none where the common sound is buried or absent; bad input gets one clear line.
+#include "align.h"
+#include "align_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace tovrin_host;
+using namespace tovrin_host::testing;
+
+namespace {
+
+enum class Sound { noise, speech };
+enum class Expect { clear, weak, none };
+
+constexpr double kNoNoise = std::numeric_limits<double>::infinity();
+
+struct Case {
+    const char* name;
+    Sound sound;
+    double rate;
+    int channels;
+    int lag;            // frames the track is late (negative: early)
+    double gain;        // the track's level; negative inverts it
+    double low_pass_hz; // 0: none
+    double snr_db;      // the track's sound over added noise
+    bool room;
+    Expect expect; // clear and weak: with the exact lag and the right polarity
+};
+
+std::vector<double> sound(Sound kind, double rate, std::int64_t frames, std::uint32_t seed) {
+    return kind == Sound::noise ? white_noise(frames, seed) : speech_like(rate, frames, seed);
+}
+
+struct Pair {
+    std::unique_ptr<MemoryReader> reference, track;
+};
+
+Pair make_pair(const Case& c, double seconds = 1.0) {
+    const std::int64_t frames = static_cast<std::int64_t>(c.rate * seconds);
+    const std::int64_t margin = 2000;
+    std::vector<double> reference(static_cast<size_t>(frames * c.channels));
+    std::vector<double> track(reference.size());
+    for (int channel = 0; channel < c.channels; ++channel) {
+        const std::uint32_t seed = 17u + 31u * static_cast<std::uint32_t>(channel);
+        const std::vector<double> base = sound(c.sound, c.rate, frames + 2 * margin, seed);
+        std::vector<double> shifted(static_cast<size_t>(frames));
+        for (std::int64_t n = 0; n < frames; ++n) {
+            reference[static_cast<size_t>(n * c.channels + channel)] =
+                base[static_cast<size_t>(margin + n)];
+            shifted[static_cast<size_t>(n)] = base[static_cast<size_t>(margin + n - c.lag)];
+        }
+        if (c.room)
+            shifted = reverberate(shifted, c.rate, 0.08, 1.0, seed + 5u);
+        if (c.low_pass_hz > 0.0)
+            low_pass(shifted, c.low_pass_hz, c.rate);
+        const double noise_level =
+            c.snr_db == kNoNoise
+                ? 0.0
+                : std::sqrt(3.0 * power(shifted) / std::pow(10.0, c.snr_db / 10.0));
+        Noise noise(seed + 99u);
+        for (std::int64_t n = 0; n < frames; ++n)
+            track[static_cast<size_t>(n * c.channels + channel)] =
+                c.gain * shifted[static_cast<size_t>(n)] + noise_level * noise.next();
+    }
+    return {std::make_unique<MemoryReader>(c.rate, c.channels, std::move(reference)),
+            std::make_unique<MemoryReader>(c.rate, c.channels, std::move(track))};
+}
+
+const Case kCases[] = {
+    // name                        sound          rate    ch  lag   gain  lp    snr      room expect
+    {"noise 48k late", Sound::noise, 48000, 1, 37, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise 48k early", Sound::noise, 48000, 1, -37, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise 48k in time", Sound::noise, 48000, 1, 0, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise 48k +520", Sound::noise, 48000, 2, 520, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise 48k -520", Sound::noise, 48000, 2, -520, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise 44.1k +485", Sound::noise, 44100, 1, 485, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise 44.1k -485 stereo", Sound::noise, 44100, 2, -485, 1.0, 0, kNoNoise, false,
+     Expect::clear},
+    {"noise 96k +520", Sound::noise, 96000, 1, 520, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise 96k -520 stereo", Sound::noise, 96000, 2, -520, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise 96k +1056", Sound::noise, 96000, 1, 1056, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise attenuated", Sound::noise, 48000, 1, -211, 0.01, 0, kNoNoise, false, Expect::clear},
+    {"noise inverted", Sound::noise, 44100, 2, 129, -1.0, 0, kNoNoise, false, Expect::clear},
+    {"noise low-passed 1 kHz", Sound::noise, 48000, 1, -300, 1.0, 1000, kNoNoise, false,
+     Expect::clear},
+    {"noise 0 dB", Sound::noise, 48000, 1, 77, 0.5, 0, 0.0, false, Expect::clear},
+    {"noise -10 dB inverted", Sound::noise, 96000, 2, -77, -0.5, 0, -10.0, false, Expect::clear},
+    {"noise in a room", Sound::noise, 48000, 1, 250, 1.0, 0, kNoNoise, true, Expect::clear},
+    {"noise -30 dB", Sound::noise, 48000, 1, 77, 1.0, 0, -30.0, false, Expect::none},
+    {"speech 48k late", Sound::speech, 48000, 1, 143, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"speech 48k -520 stereo", Sound::speech, 48000, 2, -520, 1.0, 0, kNoNoise, false,
+     Expect::clear},
+    {"speech 44.1k +485", Sound::speech, 44100, 1, 485, 1.0, 0, kNoNoise, false, Expect::clear},
+    {"speech 96k +520 inverted", Sound::speech, 96000, 2, 520, -1.0, 0, kNoNoise, false,
+     Expect::clear},
+    {"speech low-passed 2 kHz", Sound::speech, 44100, 1, -64, 0.3, 2000, kNoNoise, false,
+     Expect::clear},
+    {"speech 10 dB", Sound::speech, 48000, 2, -3, 1.0, 0, 10.0, false, Expect::clear},
+    {"speech in a room, inverted", Sound::speech, 48000, 1, -402, -1.0, 0, kNoNoise, true,
+     Expect::clear},
+    {"noise -20 dB", Sound::noise, 48000, 1, 77, 1.0, 0, -20.0, false, Expect::clear},
+    {"noise -25 dB", Sound::noise, 48000, 1, 77, 1.0, 0, -25.0, false, Expect::weak},
+    {"unrelated noise", Sound::noise, 48000, 1, 0, 0.0, 0, 0.0, false, Expect::none},
+    {"unrelated noise 96k", Sound::noise, 96000, 2, 0, 0.0, 0, 0.0, false, Expect::none},
+    {"unrelated speech", Sound::speech, 44100, 1, 0, 0.0, 0, 0.0, false, Expect::none},
+    {"speech -20 dB", Sound::speech, 48000, 1, 90, 1.0, 0, -20.0, false, Expect::weak},
+    {"speech -30 dB", Sound::speech, 48000, 1, 90, 1.0, 0, -30.0, false, Expect::none},
+};
+
+TEST(MeasureAlignment, SyntheticCases) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Pair pair = make_pair(c);
+        Alignment result;
+        std::string error;
+        const bool ok = measure_alignment(*pair.reference, *pair.track, {}, result, error);
+        if (c.expect == Expect::none) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(result.confidence, Confidence::none) << result.ratio;
+            EXPECT_EQ(error.rfind("no common sound found", 0), 0u) << error;
+            continue;
+        }
+        ASSERT_TRUE(ok) << error;
+        EXPECT_EQ(result.lag, c.lag);
+        EXPECT_EQ(result.inverted, c.gain < 0.0);
+        EXPECT_NEAR(result.fine_lag, c.lag, 0.5);
+        EXPECT_EQ(result.confidence,
+                  c.expect == Expect::clear ? Confidence::clear : Confidence::weak)
+            << result.ratio;
+    }
+}
+
+} // namespace
