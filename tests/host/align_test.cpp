@@ -138,3 +138,139 @@ TEST(MeasureAlignment, SyntheticCases) {
 }
 
 } // namespace
+
+namespace {
+
+std::unique_ptr<MemoryReader> mono(double rate, std::vector<double> samples) {
+    return std::make_unique<MemoryReader>(rate, 1, std::move(samples));
+}
+
+// The sound of `base` from frame `start` for `frames` frames, `lag` frames late.
+std::vector<double> late(const std::vector<double>& base, std::int64_t start, std::int64_t frames,
+                         int lag) {
+    return std::vector<double>(base.begin() + start - lag, base.begin() + start - lag + frames);
+}
+
+} // namespace
+
+TEST(MeasureAlignment, BadInputGetsOneClearLine) {
+    const std::vector<double> base = white_noise(60000, 5);
+    const auto clip = [&](int lag) { return late(base, 2000, 48000, lag); };
+    const std::vector<double> silence(48000, 0.0);
+    AlignOptions beyond_end;
+    beyond_end.to = 1.5;
+    AlignOptions late_start;
+    late_start.from = 1.0;
+    AlignOptions second_channel;
+    second_channel.channel = 2;
+    struct Row {
+        const char* name;
+        std::unique_ptr<MemoryReader> reference, track;
+        AlignOptions options;
+        const char* error;
+    } rows[] = {
+        {"rates",
+         mono(48000, clip(0)),
+         mono(44100, clip(0)),
+         {},
+         "REFERENCE is at 48000 Hz and TRACK at 44100 Hz"},
+        {"silent reference",
+         mono(48000, silence),
+         mono(48000, clip(0)),
+         {},
+         "no common sound found"},
+        {"silent track", mono(48000, clip(0)), mono(48000, silence), {}, "no common sound found"},
+        {"empty files", mono(48000, {}), mono(48000, {}), {}, "lies outside the files"},
+        {"range past the end", mono(48000, clip(0)), mono(48000, clip(0)), beyond_end,
+         "the range 0.000 s to 1.500 s lies outside the files (REFERENCE 1.000 s, TRACK 1.000 s)"},
+        {"range starting at the end", mono(48000, clip(0)), mono(48000, clip(0)), late_start,
+         "lies outside the files"},
+        {"missing channel", mono(48000, clip(0)), mono(48000, clip(0)), second_channel,
+         "REFERENCE has no channel 2 (it has 1)"},
+        {"late beyond reach",
+         mono(48000, clip(0)),
+         mono(48000, clip(700)),
+         {},
+         "TRACK is 14.6 ms late: beyond Tovrin's ±11 ms"},
+        {"early beyond reach",
+         mono(48000, clip(0)),
+         mono(48000, clip(-529)),
+         {},
+         "TRACK is 11.0 ms early: beyond Tovrin's ±11 ms"},
+        {"520 frames at 44.1 kHz",
+         mono(44100, clip(0)),
+         mono(44100, clip(520)),
+         {},
+         "TRACK is 11.8 ms late: beyond Tovrin's ±11 ms"},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Alignment result;
+        std::string error;
+        EXPECT_FALSE(measure_alignment(*row.reference, *row.track, row.options, result, error));
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+// A stereo pair whose second channels hold the shifted sound and whose first channels hold
+// unrelated noise; the track's sound moves from 100 frames late to 50 frames early halfway.
+TEST(MeasureAlignment, ChannelAndRangeChooseWhatIsMeasured) {
+    const std::int64_t frames = 96000;
+    const std::vector<double> base = white_noise(frames + 4000, 8);
+    const std::vector<double> unrelated_a = white_noise(frames, 9);
+    const std::vector<double> unrelated_b = white_noise(frames, 10);
+    const auto make = [&](bool spliced) {
+        std::vector<double> interleaved;
+        for (std::int64_t n = 0; n < frames; ++n) {
+            const int lag = !spliced ? 0 : n < frames / 2 ? 100 : -50;
+            interleaved.push_back((spliced ? unrelated_b : unrelated_a)[static_cast<size_t>(n)]);
+            interleaved.push_back(base[static_cast<size_t>(2000 + n - lag)]);
+        }
+        return std::make_unique<MemoryReader>(48000, 2, std::move(interleaved));
+    };
+    struct Row {
+        int channel;
+        double from;
+        std::optional<double> to;
+        bool found;
+        std::int64_t lag;
+    } rows[] = {
+        {2, 0.0, 0.9, true, 100}, {2, 1.1, std::nullopt, true, -50}, {0, 0.0, 0.9, true, 100},
+        {0, 1.1, 2.0, true, -50}, {1, 0.0, std::nullopt, false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("channel " + std::to_string(row.channel) + " from " +
+                     std::to_string(row.from));
+        auto reference = make(false);
+        auto track = make(true);
+        AlignOptions options;
+        options.channel = row.channel;
+        options.from = row.from;
+        options.to = row.to;
+        Alignment result;
+        std::string error;
+        EXPECT_EQ(measure_alignment(*reference, *track, options, result, error), row.found)
+            << error;
+        if (row.found) {
+            EXPECT_EQ(result.lag, row.lag);
+        }
+    }
+}
+
+// Half a frame late, band-limited: the integer lag is one of the two neighbours and the
+// sub-sample estimate lies between them.
+TEST(MeasureAlignment, SubSampleEstimateFallsBetweenFrames) {
+    std::vector<double> base = white_noise(52000, 12);
+    low_pass(base, 6000.0, 48000);
+    std::vector<double> half_late(48000);
+    for (size_t n = 0; n < half_late.size(); ++n) // the mean of two neighbours: 10.5 frames
+        half_late[n] = 0.5 * (base[2000 + n - 10] + base[2000 + n - 11]);
+    auto reference = mono(48000, late(base, 2000, 48000, 0));
+    auto track = mono(48000, half_late);
+    Alignment result;
+    std::string error;
+    ASSERT_TRUE(measure_alignment(*reference, *track, {}, result, error)) << error;
+    EXPECT_TRUE(result.lag == 10 || result.lag == 11) << result.lag;
+    EXPECT_NEAR(result.fine_lag, 10.5, 0.1);
+}
