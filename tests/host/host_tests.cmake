@@ -28,7 +28,8 @@ endif()
 
 # End to end through our own bundle, once it is part of the build.
 if(TARGET tovrin_vst3)
-  tovrin_add_test(NAME host_tovrin_e2e_test SOURCES ${_tests}/tovrin_e2e_test.cpp
+  tovrin_add_test(NAME host_tovrin_e2e_test
+    SOURCES ${_tests}/tovrin_e2e_test.cpp ${_tests}/align_e2e_test.cpp
     LIBS tovrin_host_core)
   target_include_directories(host_tovrin_e2e_test PRIVATE ${_tests})
   target_compile_definitions(host_tovrin_e2e_test PRIVATE
