@@ -22,6 +22,8 @@ constexpr int kSearchBeyondReach = 2;
 // Frames on either side of the peak that belong to it (its skirt when the sound is
 // band-limited or the lag falls between frames), as seconds.
 constexpr double kPeakGuardSeconds = 0.0005;
+// Sample rates measured (Hz); beyond them the search would grow without bound.
+constexpr double kLowestRate = 8000.0, kHighestRate = 768000.0;
 
 std::string fixed(double value, int decimals) {
     return fxparams::format_fixed(value, decimals);
@@ -53,14 +55,16 @@ public:
             }
             for (std::int64_t f = 0; f < got; ++f) {
                 const double* frame = interleaved_.data() + f * channels_;
+                double v = 0.0;
                 if (channel_ > 0) {
-                    mono[f] = frame[channel_ - 1];
+                    v = frame[channel_ - 1];
                 } else {
-                    double sum = 0.0;
                     for (int c = 0; c < channels_; ++c)
-                        sum += frame[c];
-                    mono[f] = sum / channels_;
+                        v += frame[c];
+                    v /= channels_;
                 }
+                // A damaged sample would spoil the whole spectrum: it counts as silence.
+                mono[f] = std::isfinite(v) ? v : 0.0;
             }
             mono += got;
             frames -= got;
@@ -129,6 +133,12 @@ bool measure_alignment(AudioReader& reference, AudioReader& track, const AlignOp
     if (rate != track.format().sample_rate) {
         error = reference_name + " is at " + fixed(rate, 0) + " Hz and " + track_name + " at " +
                 fixed(track.format().sample_rate, 0) + " Hz: convert one to the other's rate first";
+        return false;
+    }
+    if (!(rate >= kLowestRate && rate <= kHighestRate)) {
+        error = reference_name + " has a sample rate of " + fixed(rate, 0) +
+                " Hz; align works from " + fixed(kLowestRate, 0) + " to " + fixed(kHighestRate, 0) +
+                " Hz";
         return false;
     }
     for (const auto* file : {&reference, &track}) {

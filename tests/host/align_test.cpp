@@ -174,6 +174,11 @@ TEST(MeasureAlignment, BadInputGetsOneClearLine) {
          mono(44100, clip(0)),
          {},
          "REFERENCE is at 48000 Hz and TRACK at 44100 Hz"},
+        {"absurd rate",
+         mono(1e9, clip(0)),
+         mono(1e9, clip(0)),
+         {},
+         "REFERENCE has a sample rate of 1000000000 Hz; align works from 8000 to 768000 Hz"},
         {"silent reference",
          mono(48000, silence),
          mono(48000, clip(0)),
@@ -273,4 +278,18 @@ TEST(MeasureAlignment, SubSampleEstimateFallsBetweenFrames) {
     ASSERT_TRUE(measure_alignment(*reference, *track, {}, result, error)) << error;
     EXPECT_TRUE(result.lag == 10 || result.lag == 11) << result.lag;
     EXPECT_NEAR(result.fine_lag, 10.5, 0.1);
+}
+
+// A float file may hold damaged samples; they count as silence instead of spoiling the result.
+TEST(MeasureAlignment, NonFiniteSamplesCountAsSilence) {
+    const std::vector<double> base = white_noise(52000, 14);
+    std::vector<double> track = late(base, 2000, 48000, -90);
+    track[1000] = std::numeric_limits<double>::quiet_NaN();
+    track[30000] = std::numeric_limits<double>::infinity();
+    auto reference = mono(48000, late(base, 2000, 48000, 0));
+    auto damaged = mono(48000, track);
+    Alignment result;
+    std::string error;
+    ASSERT_TRUE(measure_alignment(*reference, *damaged, {}, result, error)) << error;
+    EXPECT_EQ(result.lag, -90);
 }

@@ -10,7 +10,9 @@ target_include_directories(host_unit_test PRIVATE ${_tests})
 # The command line itself: bad input is one line on stderr and a non-zero exit.
 add_test(NAME host_cli_missing_bundle COMMAND tovrin-host info no-such-bundle.vst3)
 add_test(NAME host_cli_bad_option COMMAND tovrin-host render a b c --block 0)
-set_tests_properties(host_cli_missing_bundle host_cli_bad_option PROPERTIES WILL_FAIL TRUE)
+add_test(NAME host_cli_align_missing_file COMMAND tovrin-host align no-such.wav no-such-either.wav)
+set_tests_properties(host_cli_missing_bundle host_cli_bad_option host_cli_align_missing_file
+  PROPERTIES WILL_FAIL TRUE)
 
 # A third-party bundle from Debian (Linux only): the host is not tied to our plug-in.
 set(TOVRIN_THIRD_PARTY_BUNDLE /usr/lib/vst3/ZamDelay.vst3 CACHE PATH
