@@ -4,13 +4,14 @@
 #include "executable_path.h"
 #include "fx/number_text.h"
 #include "gcc_phat.h"
-#include "plugin_instance.h"
 #include "progress_bar.h"
 #include "render.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 namespace tovrin_host {
@@ -31,6 +32,14 @@ std::string fixed(double value, int decimals) {
 
 std::string seconds_text(std::int64_t frames, double rate) {
     return fixed(static_cast<double>(frames) / rate, 3) + " s";
+}
+
+// A time as typed, whatever its size ("2.5", "1e+300").
+std::string typed_seconds(double seconds) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << seconds << " s";
+    return text.str();
 }
 
 std::string label(const std::string& path, const char* fallback) {
@@ -150,11 +159,14 @@ bool measure_alignment(AudioReader& reference, AudioReader& track, const AlignOp
         }
     }
 
+    // The range is checked in seconds before it becomes frames, so that no time overflows.
     const std::int64_t shorter = std::min(reference.frames(), track.frames());
-    const std::int64_t from = std::llround(options.from * rate);
-    const std::int64_t to = options.to ? std::llround(*options.to * rate) : shorter;
-    if (!(options.from >= 0.0) || to > shorter || from >= to) {
-        error = "the range " + seconds_text(from, rate) + " to " + seconds_text(to, rate) +
+    const double end_seconds = static_cast<double>(shorter) / rate;
+    const double to_seconds = options.to ? *options.to : end_seconds;
+    const std::int64_t from = std::llround(std::clamp(options.from, 0.0, end_seconds) * rate);
+    const std::int64_t to = std::llround(std::clamp(to_seconds, 0.0, end_seconds) * rate);
+    if (!(options.from >= 0.0) || !(to_seconds <= end_seconds + 0.5 / rate) || from >= to) {
+        error = "the range " + typed_seconds(options.from) + " to " + typed_seconds(to_seconds) +
                 " lies outside the files (" + reference_name + " " +
                 seconds_text(reference.frames(), rate) + ", " + track_name + " " +
                 seconds_text(track.frames(), rate) + ")";

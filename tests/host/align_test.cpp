@@ -161,6 +161,8 @@ TEST(MeasureAlignment, BadInputGetsOneClearLine) {
     beyond_end.to = 1.5;
     AlignOptions late_start;
     late_start.from = 1.0;
+    AlignOptions far_end;
+    far_end.to = 1e300;
     AlignOptions second_channel;
     second_channel.channel = 2;
     struct Row {
@@ -187,9 +189,11 @@ TEST(MeasureAlignment, BadInputGetsOneClearLine) {
         {"silent track", mono(48000, clip(0)), mono(48000, silence), {}, "no common sound found"},
         {"empty files", mono(48000, {}), mono(48000, {}), {}, "lies outside the files"},
         {"range past the end", mono(48000, clip(0)), mono(48000, clip(0)), beyond_end,
-         "the range 0.000 s to 1.500 s lies outside the files (REFERENCE 1.000 s, TRACK 1.000 s)"},
+         "the range 0 s to 1.5 s lies outside the files (REFERENCE 1.000 s, TRACK 1.000 s)"},
         {"range starting at the end", mono(48000, clip(0)), mono(48000, clip(0)), late_start,
          "lies outside the files"},
+        {"range far past the end", mono(48000, clip(0)), mono(48000, clip(0)), far_end,
+         "the range 0 s to 1e+300 s lies outside"},
         {"missing channel", mono(48000, clip(0)), mono(48000, clip(0)), second_channel,
          "REFERENCE has no channel 2 (it has 1)"},
         {"late beyond reach",
