@@ -66,7 +66,9 @@ TEST(AlignEndToEnd, RenderedTrackLinesUpWithTheReference) {
         options.reference = folder.file("reference.wav");
         options.track = folder.file("track.wav");
         options.render_output = folder.file("aligned.wav");
-        options.bundle = bundle_folder();
+        // Without --bundle the tool finds ours beside it or one folder up, as in the build
+        // tree, where this test runs too.
+        options.bundle = c.rate == 44100 ? "" : bundle_folder();
         std::ostringstream log;
         std::string error;
         ASSERT_TRUE(run_align(options, log, error)) << error;
