@@ -1,6 +1,7 @@
 // The tool's command line: which command to run and its options.
 #pragma once
 
+#include "align.h"
 #include "bench.h"
 #include "demo.h"
 #include "render.h"
@@ -11,12 +12,13 @@
 namespace tovrin_host {
 
 struct CommandLine {
-    enum class Command { help, info, render, bench, demo } command = Command::help;
+    enum class Command { help, info, render, bench, demo, align } command = Command::help;
     std::string info_bundle;
     double info_rate = 48000.0;
     RenderOptions render;
     BenchOptions bench;
     DemoOptions demo;
+    AlignOptions align;
 };
 
 // Parses the arguments after the program name. False with a one-line error on a bad command
