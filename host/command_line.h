@@ -3,6 +3,7 @@
 
 #include "bench.h"
 #include "demo.h"
+#include "preset_command.h"
 #include "render.h"
 
 #include <string>
@@ -11,9 +12,11 @@
 namespace tovrin_host {
 
 struct CommandLine {
-    enum class Command { help, info, render, bench, demo } command = Command::help;
+    enum class Command { help, info, render, preset, bench, demo } command = Command::help;
     std::string info_bundle;
     double info_rate = 48000.0;
+    std::string info_preset;
+    PresetOptions preset;
     RenderOptions render;
     BenchOptions bench;
     DemoOptions demo;
