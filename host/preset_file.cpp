@@ -24,6 +24,8 @@ constexpr std::size_t kClassIdSize = 32;
 constexpr std::size_t kHeaderSize = 48;
 // Larger files are refused rather than read into memory.
 constexpr std::uintmax_t kMaxPresetBytes = 256u << 20;
+// The most chunks a preset may list.
+constexpr int kMaxChunks = 128;
 
 std::string hex_class_id(const FUID& id) {
     char text[kClassIdSize + 1] = {};
@@ -99,7 +101,16 @@ bool read_preset(const std::vector<char>& bytes, const std::string& name, Preset
         error = label + " is truncated or damaged (no readable chunk list)";
         return false;
     }
+    // The list as the header declares it: 'List', a count, then 20 bytes per chunk.
     const TSize size = static_cast<TSize>(bytes.size());
+    TSize list_at = 0;
+    int32 count = 0;
+    std::memcpy(&list_at, bytes.data() + kHeaderSize - 8, 8);
+    std::memcpy(&count, bytes.data() + list_at + 4, 4);
+    if (count < 0 || count > kMaxChunks || (size - list_at - 8) / 20 < count) {
+        error = label + " is truncated or damaged (its chunk list is cut short)";
+        return false;
+    }
     for (int32 i = 0; i < preset.getEntryCount(); ++i) {
         const PresetFile::Entry& e = preset.at(i);
         if (e.offset < 0 || e.size < 0 || e.offset > size || e.size > size - e.offset) {

@@ -2,7 +2,7 @@
 set(_tests ${PROJECT_SOURCE_DIR}/tests/host)
 
 tovrin_add_test(NAME host_unit_test
-  SOURCES ${_tests}/wav_file_test.cpp ${_tests}/command_line_test.cpp
+  SOURCES ${_tests}/wav_file_test.cpp ${_tests}/command_line_test.cpp ${_tests}/preset_file_test.cpp
   LIBS tovrin_host_core)
 target_include_directories(host_unit_test PRIVATE ${_tests})
 
@@ -34,6 +34,12 @@ if(TARGET tovrin_vst3)
     TOVRIN_BINARY="$<TARGET_FILE:tovrin_vst3>")
   # Under Wine the test's files live in the build tree's drive mapping like everything else.
   add_dependencies(host_tovrin_e2e_test tovrin_vst3)
+  tovrin_add_test(NAME host_tovrin_preset_test SOURCES ${_tests}/tovrin_preset_test.cpp
+    LIBS tovrin_host_core)
+  target_include_directories(host_tovrin_preset_test PRIVATE ${_tests})
+  target_compile_definitions(host_tovrin_preset_test PRIVATE
+    TOVRIN_BINARY="$<TARGET_FILE:tovrin_vst3>")
+  add_dependencies(host_tovrin_preset_test tovrin_vst3)
   if(NOT WIN32)
     # The Windows build of the same sources, under Wine, must produce the same samples.
     set(TOVRIN_WIN_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/win CACHE PATH
