@@ -10,6 +10,8 @@
 #include <list>
 #include <vector>
 
+#include "toolkit/ccolor.h"
+#include "toolkit/cdrawcontext.h"
 #include "toolkit/cgraphicstransform.h"
 #include "toolkit/cview.h"
 #include "toolkit/sharedpointer.h"
@@ -112,6 +114,46 @@ public:
     // The first view getViewsAt would list, or null.
     CView* getViewAt(const CPoint& where, const GetViewOptions& options = GetViewOptions()) const;
 
+    // --- Drawing ---
+    // Paints the part `updateRect` (parent coordinates): the background, then each visible
+    // child overlapping it, in list order, clipped to the child and to `updateRect`, with the
+    // child's alpha applied; then clears the dirty state. The context's state is as before
+    // afterwards.
+    void drawRect(CDrawContext* context, const CRect& updateRect) override;
+    void draw(CDrawContext* context) override { drawRect(context, getViewSize()); }
+    // The colour painted behind the children (default opaque black): painted when the
+    // container is not transparent, or when it is and the colour is not opaque.
+    void setBackgroundColor(const CColor& color);
+    const CColor& getBackgroundColor() const { return backgroundColor; }
+    void setBackgroundColorDrawStyle(CDrawStyle style);
+    CDrawStyle getBackgroundColorDrawStyle() const { return backgroundColorDrawStyle; }
+    // Local coordinates of a point given in the container's parent coordinates, and back.
+    CPoint parentToLocal(const CPoint& where) const;
+    CPoint localToParent(const CPoint& where) const;
+
+    // --- Events ---
+    // Mouse down: the container's own older handler first; then the children under the point,
+    // topmost first. A child that consumes the down captures the following moves and the up
+    // (unless it asked for no follow-up events) and, when it is a control that wants focus,
+    // becomes the focus view. An opaque child that does not consume the down stops the search;
+    // a transparent one lets it fall through. With a modifier held, a control's listener is
+    // offered the click first (controlModifierClicked).
+    void onMouseDownEvent(MouseDownEvent& event) override;
+    // Moves and the up go to the capturing child only (the container's own older handlers
+    // when nothing is captured); the up ends the capture.
+    void onMouseMoveEvent(MouseMoveEvent& event) override;
+    void onMouseUpEvent(MouseUpEvent& event) override;
+    // Cancels and ends the capture.
+    void onMouseCancelEvent(MouseCancelEvent& event) override;
+    // The wheel goes to the topmost visible, mouse-enabled child under the point; it falls
+    // through only transparent children that do not consume it.
+    void onMouseWheelEvent(MouseWheelEvent& event) override;
+    // The child capturing the mouse, or null.
+    CView* getMouseDownView() const { return mouseDownView; }
+    // Makes `view` the capture. A replaced capture gets a cancel event and, when it does not
+    // take that, an up event outside its area.
+    void setMouseDownView(CView* view);
+
     // --- Repaint ---
     // Maps `rect` (local coordinates) to the parent, clips it to the container and passes it
     // on when visible and non-empty.
@@ -132,10 +174,16 @@ protected:
     ~CViewContainer() override = default;
     void beforeDelete() override;
     void invalidViewArea() override;
-    // Local coordinates of a point given in the container's parent coordinates.
-    CPoint parentToLocal(const CPoint& where) const;
+    // Forgets the capture without telling the capturing view.
+    void releaseMouseDownView() { mouseDownView = nullptr; }
     // The container's area in local coordinates.
     CRect getLocalBounds() const;
+    // Paints the background into `rect` (the container's own coordinates, before its
+    // transform).
+    virtual void drawBackgroundRect(CDrawContext* context, const CRect& rect);
+    // Paints background and children into `clip` (the container's own coordinates, before
+    // its transform), which the context is already clipped to.
+    void drawContents(CDrawContext* context, const CRect& clip);
 
 private:
     // Appends the matches to `views`, or, when `views` is null, stops at the first match.
@@ -147,7 +195,10 @@ private:
     void detachChild(const SharedPointer<CView>& child, bool withForget);
 
     std::vector<SharedPointer<CView>> children;
+    CView* mouseDownView = nullptr;
     CGraphicsTransform transform;
+    CColor backgroundColor{kBlackCColor};
+    CDrawStyle backgroundColorDrawStyle = kDrawFilledAndStroked;
     bool autosizing = true;
 };
 
