@@ -15,15 +15,6 @@ using namespace tovrin_host::testing;
 
 namespace {
 
-// The folder of the bundle that holds the binary: <bundle>/Contents/<architecture>/<binary>.
-std::string bundle_folder() {
-    return std::filesystem::u8path(TOVRIN_BINARY)
-        .parent_path()
-        .parent_path()
-        .parent_path()
-        .u8string();
-}
-
 // Deterministic noise in -0.5 … 0.5, exactly representable in 32-bit float, different per
 // channel.
 Audio noise(double rate, int channels, std::int64_t frames) {
@@ -80,7 +71,7 @@ protected:
                      const std::vector<AutomationPoint>& automation = {}, int precision = 32) {
         write_audio(folder.file("in.wav"), input);
         RenderOptions options;
-        options.bundle = bundle_folder();
+        options.bundle = tovrin_bundle_folder();
         options.input = folder.file("in.wav");
         options.output = folder.file("out.wav");
         options.settings = settings;
@@ -171,7 +162,7 @@ TEST_F(TovrinEndToEnd, AutomatedChangeCrossFadesLinearlyOver50Ms) {
 TEST_F(TovrinEndToEnd, RefusedSampleRateIsAnError) {
     write_audio(folder.file("slow.wav"), {{1.0, 2, SampleFormat::float32}, std::vector<double>(8)});
     RenderOptions options;
-    options.bundle = bundle_folder();
+    options.bundle = tovrin_bundle_folder();
     options.input = folder.file("slow.wav");
     options.output = folder.file("never.wav");
     std::ostringstream log;

@@ -15,14 +15,6 @@ using namespace tovrin_host::testing;
 
 namespace {
 
-std::string bundle_folder() {
-    return std::filesystem::u8path(TOVRIN_BINARY)
-        .parent_path()
-        .parent_path()
-        .parent_path()
-        .u8string();
-}
-
 std::string contents_of(const std::string& path) {
     std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -43,7 +35,7 @@ protected:
                 static_cast<double>(static_cast<float>((seed >> 8) / 16777216.0 - 0.5)));
         }
         write_audio(folder.file("in.wav"), input);
-        options.bundle = bundle_folder();
+        options.bundle = tovrin_bundle_folder();
         options.input = folder.file("in.wav");
         options.output = folder.file("out.wav");
     }
@@ -57,7 +49,7 @@ protected:
     bool make(const std::string& output, const std::vector<ParameterSetting>& settings,
               const std::string& from = {}) {
         std::ostringstream log;
-        return make_preset({bundle_folder(), output, from, settings}, log, error);
+        return make_preset({tovrin_bundle_folder(), output, from, settings}, log, error);
     }
 
     TempFolder folder;
@@ -107,7 +99,7 @@ TEST_F(TovrinPresets, InfoShowsTheValuesByName) {
     ASSERT_TRUE(make(made, {{"Offset", "2.5"}, {"Fine", "-0.3"}, {"Gain", "-1"}, {"Bypass", "on"}}))
         << error;
     std::ostringstream out;
-    ASSERT_TRUE(print_info(bundle_folder(), 48000.0, made, out, error)) << error;
+    ASSERT_TRUE(print_info(tovrin_bundle_folder(), 48000.0, made, out, error)) << error;
     const std::string text = out.str();
     for (const char* line :
          {"  Bypass: on\n", "  Offset: 2.5 ms\n", "  Fine Offset: -0.3 ms\n", "  Gain: -1.00\n"})
@@ -159,7 +151,7 @@ TEST_F(TovrinPresets, RefusesBadPresetsAndWritesNothing) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_FALSE(make(target, {}, bad));
         std::ostringstream out;
-        EXPECT_FALSE(print_info(bundle_folder(), 48000.0, bad, out, error));
+        EXPECT_FALSE(print_info(tovrin_bundle_folder(), 48000.0, bad, out, error));
         EXPECT_TRUE(out.str().empty());
         EXPECT_EQ(contents_of(options.output), "keep");
         EXPECT_EQ(contents_of(target), "keep");
