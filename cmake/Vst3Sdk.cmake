@@ -28,6 +28,7 @@ add_library(vst3sdk STATIC
   ${_sdk}/public.sdk/source/vst/vsteditcontroller.cpp
   ${_sdk}/public.sdk/source/vst/vstinitiids.cpp
   ${_sdk}/public.sdk/source/vst/vstparameters.cpp
+  ${_sdk}/public.sdk/source/vst/vstpresetfile.cpp
 )
 # Third-party code: not held to our warning bar.
 target_compile_options(vst3sdk PRIVATE -w)

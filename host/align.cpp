@@ -4,6 +4,7 @@
 #include "executable_path.h"
 #include "fx/number_text.h"
 #include "gcc_phat.h"
+#include "preset_command.h"
 #include "progress_bar.h"
 #include "render.h"
 
@@ -229,10 +230,6 @@ bool measure_alignment(AudioReader& reference, AudioReader& track, const AlignOp
 }
 
 bool run_align(const AlignOptions& options, std::ostream& out, std::string& error) {
-    if (!options.save_preset.empty()) {
-        error = "--save-preset is not available yet in this build";
-        return false;
-    }
     auto reference = open_audio_reader(options.reference, error);
     if (!reference)
         return false;
@@ -263,16 +260,23 @@ bool run_align(const AlignOptions& options, std::ostream& out, std::string& erro
     if (alignment.confidence == Confidence::weak)
         out << "note: the match is weak; check the result by ear\n";
 
+    if (options.render_output.empty() && options.save_preset.empty())
+        return true;
+    const std::string bundle = options.bundle.empty() ? find_bundle(error) : options.bundle;
+    if (bundle.empty())
+        return false;
+    const std::vector<ParameterSetting> typed = {
+        {"Offset", settings->offset}, {"Fine Offset", settings->fine}, {"Gain", settings->gain}};
+    if (!options.save_preset.empty() &&
+        !make_preset({bundle, options.save_preset, "", typed}, out, error))
+        return false;
     if (options.render_output.empty())
         return true;
     RenderOptions render_options;
-    render_options.bundle = options.bundle.empty() ? find_bundle(error) : options.bundle;
-    if (render_options.bundle.empty())
-        return false;
+    render_options.bundle = bundle;
     render_options.input = options.track;
     render_options.output = options.render_output;
-    render_options.settings = {
-        {"Offset", settings->offset}, {"Fine Offset", settings->fine}, {"Gain", settings->gain}};
+    render_options.settings = typed;
     render_options.progress = options.progress;
     RenderResult rendered;
     if (!render(render_options, out, rendered, error))

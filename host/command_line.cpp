@@ -8,9 +8,11 @@ namespace tovrin_host {
 
 const char* const kUsage =
     "usage:\n"
-    "  tovrin-host info BUNDLE [--rate HZ]\n"
-    "  tovrin-host render BUNDLE IN OUT [--set NAME=TEXT ...] [--automate NAME@SECONDS=TEXT ...]\n"
+    "  tovrin-host info BUNDLE [--rate HZ] [--preset FILE]\n"
+    "  tovrin-host render BUNDLE IN OUT [--preset FILE] [--set NAME=TEXT ...]\n"
+    "                     [--automate NAME@SECONDS=TEXT ...] [--save-preset FILE]\n"
     "                     [--block N] [--precision 32|64] [--no-compensate] [--no-progress]\n"
+    "  tovrin-host preset BUNDLE OUT [--preset FILE] [--set NAME=TEXT ...]\n"
     "  tovrin-host bench BUNDLE [--vs OTHER_BUNDLE] [--seconds S]\n"
     "  tovrin-host demo BUNDLE [--dir FOLDER] [--set NAME=TEXT ...]\n"
     "  tovrin-host align REFERENCE TRACK [--from S] [--to S] [--channel N|mix]\n"
@@ -76,14 +78,27 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             error = arg + " needs a value";
             return false;
         };
-        if (arg == "--set" && (command == "render" || command == "demo")) {
+        if (arg == "--set" && (command == "render" || command == "demo" || command == "preset")) {
             if (!has_value)
                 return needs_value();
             ParameterSetting setting;
             if (!parse_setting(value(), setting, error))
                 return false;
-            (command == "render" ? result.render.settings : result.demo.settings)
+            (command == "render"   ? result.render.settings
+             : command == "preset" ? result.preset.settings
+                                   : result.demo.settings)
                 .push_back(setting);
+        } else if (arg == "--preset" &&
+                   (command == "render" || command == "preset" || command == "info")) {
+            if (!has_value)
+                return needs_value();
+            (command == "render"   ? result.render.preset
+             : command == "preset" ? result.preset.preset
+                                   : result.info_preset) = value();
+        } else if (arg == "--save-preset" && command == "render") {
+            if (!has_value)
+                return needs_value();
+            result.render.save_preset = value();
         } else if (arg == "--automate" && command == "render") {
             if (!has_value)
                 return needs_value();
@@ -190,6 +205,12 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
         result.render.bundle = positional[0];
         result.render.input = positional[1];
         result.render.output = positional[2];
+    } else if (command == "preset") {
+        result.command = CommandLine::Command::preset;
+        if (!expect(2, "BUNDLE OUT"))
+            return false;
+        result.preset.bundle = positional[0];
+        result.preset.output = positional[1];
     } else if (command == "bench") {
         result.command = CommandLine::Command::bench;
         if (!expect(1, "BUNDLE"))
@@ -211,7 +232,7 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             return false;
         }
     } else {
-        error = "unknown command \"" + command + "\" (info, render, bench, demo, align)";
+        error = "unknown command \"" + command + "\" (info, render, preset, bench, demo, align)";
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "align.h"
 #include "bench.h"
 #include "demo.h"
+#include "preset_command.h"
 #include "render.h"
 
 #include <string>
@@ -12,9 +13,11 @@
 namespace tovrin_host {
 
 struct CommandLine {
-    enum class Command { help, info, render, bench, demo, align } command = Command::help;
+    enum class Command { help, info, render, preset, bench, demo, align } command = Command::help;
     std::string info_bundle;
     double info_rate = 48000.0;
+    std::string info_preset;
+    PresetOptions preset;
     RenderOptions render;
     BenchOptions bench;
     DemoOptions demo;

@@ -1,12 +1,14 @@
 #include "info.h"
 
 #include "plugin_instance.h"
+#include "preset_file.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -46,8 +48,11 @@ std::string quoted(const std::string& s) {
 }
 } // namespace
 
-bool print_info(const std::string& bundle, double sample_rate, std::ostream& out,
-                std::string& error) {
+bool print_info(const std::string& bundle, double sample_rate, const std::string& preset,
+                std::ostream& shown, std::string& error) {
+    // With a preset, nothing is shown unless it loads.
+    std::ostringstream held;
+    std::ostream& out = preset.empty() ? shown : held;
     auto module = PluginModule::load(bundle, error);
     if (!module)
         return false;
@@ -90,7 +95,7 @@ bool print_info(const std::string& bundle, double sample_rate, std::ostream& out
     }
 
     auto instance = PluginInstance::create(*module, error);
-    if (!instance)
+    if (!instance || (!preset.empty() && !load_preset(*instance, preset, error)))
         return false;
     out << "audio effect: " << quoted(instance->class_name()) << "\n";
     for (auto direction : {kInput, kOutput}) {
@@ -117,12 +122,28 @@ bool print_info(const std::string& bundle, double sample_rate, std::ostream& out
             << quoted(instance->value_text(p.id, p.default_normalized)) << " flags "
             << flag_names(p.flags) << "\n";
 
+    if (!preset.empty()) {
+        out << "preset " << quoted(preset) << ":\n";
+        if (!instance->has_controller())
+            out << "  no edit controller: the values cannot be shown\n";
+        for (const auto& p : parameters) {
+            const double value = instance->parameter_value(p.id);
+            std::string shown = instance->value_text(p.id, value);
+            if (!shown.empty() && !p.units.empty())
+                shown += " " + p.units;
+            while (!shown.empty() && shown.back() == ' ')
+                shown.pop_back();
+            out << "  " << p.title << ": " << (shown.empty() ? std::to_string(value) : shown)
+                << "\n";
+        }
+    }
     std::string start_error;
     if (instance->start(sample_rate, 512, 32, false, start_error))
         out << "latency at " << sample_rate << " Hz: " << instance->latency_samples()
             << " samples\n";
     else
         out << "latency at " << sample_rate << " Hz: unknown (" << start_error << ")\n";
+    shown << held.str();
     return true;
 }
 

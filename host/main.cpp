@@ -23,13 +23,17 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return args.empty() ? 2 : 0;
     case CommandLine::Command::info:
-        ok = print_info(command_line.info_bundle, command_line.info_rate, std::cout, error);
+        ok = print_info(command_line.info_bundle, command_line.info_rate, command_line.info_preset,
+                        std::cout, error);
         break;
     case CommandLine::Command::render: {
         RenderResult result;
         ok = render(command_line.render, std::cout, result, error);
         break;
     }
+    case CommandLine::Command::preset:
+        ok = make_preset(command_line.preset, std::cout, error);
+        break;
     case CommandLine::Command::bench:
         ok = run_bench(command_line.bench, std::cout, error);
         break;

@@ -71,6 +71,7 @@ std::unique_ptr<PluginInstance> PluginInstance::create(PluginModule& module, std
     instance->objects_ = std::make_unique<Objects>();
     Objects& o = *instance->objects_;
     instance->class_name_.assign(info.name, strnlen(info.name, PClassInfo::kNameSize));
+    instance->class_id_ = FUID::fromTUID(info.cid);
     const std::string label = "plug-in \"" + instance->class_name_ + "\"";
 
     IComponent* component = nullptr;
@@ -199,6 +200,53 @@ std::string PluginInstance::value_text(ParamID id, double normalized) const {
     if (!controller_ || controller_->getParamStringByValue(id, normalized, text) != kResultOk)
         return {};
     return shown_text(text);
+}
+
+double PluginInstance::parameter_value(ParamID id) const {
+    return controller_ ? controller_->getParamNormalized(id) : 0.0;
+}
+
+bool PluginInstance::save_state(IBStream& component_state, IBStream& controller_state,
+                                bool& has_controller_state, std::string& error) {
+    const std::string label = "plug-in \"" + class_name_ + "\"";
+    if (component_->getState(&component_state) != kResultOk) {
+        error = label + " does not give its state";
+        return false;
+    }
+    // A controller that does not implement states has none of its own.
+    const tresult result = controller_ ? controller_->getState(&controller_state) : kNotImplemented;
+    if (result != kResultOk && result != kNotImplemented) {
+        error = "the edit controller of " + label + " does not give its state";
+        return false;
+    }
+    has_controller_state = result == kResultOk;
+    return true;
+}
+
+bool PluginInstance::load_state(IBStream& component_state, IBStream* controller_state,
+                                std::string& error) {
+    const std::string label = "plug-in \"" + class_name_ + "\"";
+    component_state.seek(0, IBStream::kIBSeekSet, nullptr);
+    if (component_->setState(&component_state) != kResultOk) {
+        error = label + " refuses the component state";
+        return false;
+    }
+    if (controller_ && objects_->controller_initialized) {
+        component_state.seek(0, IBStream::kIBSeekSet, nullptr);
+        if (controller_->setComponentState(&component_state) != kResultOk) {
+            error = "the edit controller of " + label + " refuses the component state";
+            return false;
+        }
+    }
+    if (controller_ && controller_state) {
+        controller_state->seek(0, IBStream::kIBSeekSet, nullptr);
+        const tresult result = controller_->setState(controller_state);
+        if (result != kResultOk && result != kNotImplemented) {
+            error = "the edit controller of " + label + " refuses the controller state";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PluginInstance::parse_parameter(const std::string& name, const std::string& text,

@@ -7,6 +7,7 @@
 #include "plugin_module.h"
 
 #include "pluginterfaces/base/funknown.h"
+#include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -49,6 +50,8 @@ public:
     PluginInstance& operator=(const PluginInstance&) = delete;
 
     const std::string& class_name() const { return class_name_; }
+    // The class ID of the audio effect (its component), as presets name it.
+    const Steinberg::FUID& class_id() const { return class_id_; }
     bool has_controller() const { return controller_ != nullptr; }
 
     std::vector<BusDescription> audio_buses(Steinberg::Vst::BusDirection direction) const;
@@ -57,6 +60,21 @@ public:
     // The controller's parameter list (empty without a controller).
     const std::vector<ParameterDescription>& parameters() const { return parameters_; }
     std::string value_text(Steinberg::Vst::ParamID id, double normalized) const;
+    // The controller's normalized value of a parameter (0 without a controller).
+    double parameter_value(Steinberg::Vst::ParamID id) const;
+
+    // The two states a host stores with a project or preset: the component's, and the edit
+    // controller's (has_controller_state is false when there is no controller or it keeps no
+    // state). False with a one-line error when the plug-in does not give them.
+    bool save_state(Steinberg::IBStream& component_state, Steinberg::IBStream& controller_state,
+                    bool& has_controller_state, std::string& error);
+    // Restores them as a host opening a project does (call before start): the component state
+    // into the component and into an edit controller of its own class, then the controller
+    // state, when given, into the controller. The streams are read from their start. False with
+    // a one-line error when the plug-in refuses a state (a controller that keeps no state of its
+    // own may ignore the controller state).
+    bool load_state(Steinberg::IBStream& component_state, Steinberg::IBStream* controller_state,
+                    std::string& error);
 
     // Finds a parameter by title or short title (exact first, then ignoring case) and converts
     // text as a user types it with the plug-in's own getParamValueByString. False with a one-line
@@ -98,6 +116,7 @@ private:
     struct Objects; // the SDK objects, kept out of this header
     std::unique_ptr<Objects> objects_;
     std::string class_name_;
+    Steinberg::FUID class_id_;
     Steinberg::Vst::IComponent* component_ = nullptr;
     Steinberg::Vst::IAudioProcessor* processor_ = nullptr;
     Steinberg::Vst::IEditController* controller_ = nullptr;

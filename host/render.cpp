@@ -2,6 +2,7 @@
 
 #include "audio_file.h"
 #include "plugin_instance.h"
+#include "preset_file.h"
 #include "progress_bar.h"
 
 #include <algorithm>
@@ -33,6 +34,17 @@ bool negotiate_channels(PluginInstance& plugin, int file_channels, bool& dual_mo
 }
 } // namespace
 
+bool parse_settings(const PluginInstance& plugin, const std::vector<ParameterSetting>& settings,
+                    std::vector<ParameterValue>& values, std::string& error) {
+    for (const auto& setting : settings) {
+        ParameterValue value;
+        if (!plugin.parse_parameter(setting.name, setting.text, value, error))
+            return false;
+        values.push_back(value);
+    }
+    return true;
+}
+
 bool render(const RenderOptions& options, std::ostream& log, RenderResult& result,
             std::string& error) {
     auto reader = open_audio_reader(options.input, error);
@@ -48,14 +60,12 @@ bool render(const RenderOptions& options, std::ostream& log, RenderResult& resul
     if (!loaded.load(options.bundle, error))
         return false;
     PluginInstance& plugin = *loaded.instance;
+    if (!options.preset.empty() && !load_preset(plugin, options.preset, error))
+        return false;
 
     std::vector<ParameterValue> initial;
-    for (const auto& setting : options.settings) {
-        ParameterValue value;
-        if (!plugin.parse_parameter(setting.name, setting.text, value, error))
-            return false;
-        initial.push_back(value);
-    }
+    if (!parse_settings(plugin, options.settings, initial, error))
+        return false;
     const std::int64_t total = reader->frames();
     std::vector<TimedChange> changes;
     for (const auto& point : options.automation) {
@@ -85,6 +95,10 @@ bool render(const RenderOptions& options, std::ostream& log, RenderResult& resul
     }
     if (!plugin.start(in_format.sample_rate, options.block, options.precision, true, error) ||
         !plugin.apply_initial_values(initial, error))
+        return false;
+    // The states after the settings, written once the audio is complete.
+    std::vector<char> preset;
+    if (!options.save_preset.empty() && !preset_bytes(plugin, preset, error))
         return false;
 
     AudioFormat out_format = in_format;
@@ -170,6 +184,8 @@ bool render(const RenderOptions& options, std::ostream& log, RenderResult& resul
     }
     plugin.stop();
     if (!writer->finish(error))
+        return false;
+    if (!options.save_preset.empty() && !write_preset_file(preset, options.save_preset, error))
         return false;
     result.frames = written;
     return true;

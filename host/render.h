@@ -28,10 +28,12 @@ struct RenderOptions {
     std::string output;
     std::vector<ParameterSetting> settings;
     std::vector<AutomationPoint> automation;
-    int block = 512;        // frames per process call
-    int precision = 32;     // 32 or 64-bit samples
-    bool compensate = true; // remove the reported latency and flush the tail
-    bool progress = false;  // draw a progress bar on stderr
+    std::string preset;      // a .vstpreset to load before the settings (empty: none)
+    std::string save_preset; // where to save the states after the settings (empty: nowhere)
+    int block = 512;         // frames per process call
+    int precision = 32;      // 32 or 64-bit samples
+    bool compensate = true;  // remove the reported latency and flush the tail
+    bool progress = false;   // draw a progress bar on stderr
 };
 
 struct RenderResult {
@@ -39,8 +41,15 @@ struct RenderResult {
     std::int64_t frames = 0;   // frames written
 };
 
+class PluginInstance;
+
+// Converts settings typed as text into values for the plug-in, in order. False with a one-line
+// error naming the first setting that does not fit.
+bool parse_settings(const PluginInstance& plugin, const std::vector<ParameterSetting>& settings,
+                    std::vector<std::pair<std::uint32_t, double>>& values, std::string& error);
+
 // Renders; messages (latency, notes) go to log. False with a one-line error; the output file
-// is then left as it was.
+// and the preset to save are then left as they were.
 bool render(const RenderOptions& options, std::ostream& log, RenderResult& result,
             std::string& error);
 

@@ -51,11 +51,20 @@ tresult PLUGIN_API PluginController::setState(IBStream* state) {
     if (!state) {
         return kResultFalse;
     }
-    IBStreamer in(state, kLittleEndian);
+    // The empty state is what getState writes when no size was saved: nothing to restore.
     uint8 version = 0;
+    int32 bytesRead = 0;
+    state->read(&version, 1, &bytesRead);
+    if (bytesRead == 0) {
+        return kResultOk;
+    }
+    if (bytesRead != 1) {
+        return kResultFalse;
+    }
+    IBStreamer in(state, kLittleEndian);
     int32 width = 0;
     int32 height = 0;
-    if (!in.readInt8u(version) || !in.readInt32(width) || !in.readInt32(height)) {
+    if (!in.readInt32(width) || !in.readInt32(height)) {
         return kResultFalse;
     }
     if (version == controller_state_version) {

@@ -198,7 +198,8 @@ TEST_F(ControllerTest, ControllerStateOfAnotherShapeKeepsTheSavedSize) {
         tresult result;
     };
     const Case cases[] = {
-        {{}, kResultFalse},                                                  // the empty state
+        {{}, kResultOk},                                                     // the empty state
+        {{0x01}, kResultFalse},                                              // ends early
         {{0x01, 0x48, 0x01, 0x00, 0x00, 0x3C, 0x02}, kResultFalse},          // ends early
         {{0x02, 0x48, 0x01, 0x00, 0x00, 0x3C, 0x02, 0x00, 0x00}, kResultOk}, // other version
     };

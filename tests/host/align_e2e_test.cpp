@@ -4,7 +4,7 @@
 #include "align.h"
 #include "align_signals.h"
 #include "audio_fixture.h"
-#include "tovrin_bundle.h"
+#include "render.h"
 
 #include <sstream>
 
@@ -66,9 +66,10 @@ TEST(AlignEndToEnd, RenderedTrackLinesUpWithTheReference) {
         options.reference = folder.file("reference.wav");
         options.track = folder.file("track.wav");
         options.render_output = folder.file("aligned.wav");
+        options.save_preset = folder.file("aligned.vstpreset");
         // Without --bundle the tool finds ours beside it or one folder up, as in the build
         // tree, where this test runs too.
-        options.bundle = c.rate == 44100 ? "" : bundle_folder();
+        options.bundle = c.rate == 44100 ? "" : tovrin_bundle_folder();
         std::ostringstream log;
         std::string error;
         ASSERT_TRUE(run_align(options, log, error)) << error;
@@ -87,6 +88,18 @@ TEST(AlignEndToEnd, RenderedTrackLinesUpWithTheReference) {
             for (int channel = 0; channel < 2; ++channel)
                 ASSERT_EQ(aligned.at(n, channel), reference.at(n, channel))
                     << "frame " << n << " channel " << channel;
+
+        // The saved preset carries the same settings: the track rendered through it alone
+        // comes out identical.
+        RenderOptions through_preset;
+        through_preset.bundle = tovrin_bundle_folder();
+        through_preset.input = options.track;
+        through_preset.output = folder.file("from_preset.wav");
+        through_preset.preset = options.save_preset;
+        RenderResult rendered;
+        ASSERT_TRUE(render(through_preset, log, rendered, error)) << error;
+        const Audio from_preset = read_audio(through_preset.output);
+        EXPECT_EQ(from_preset.samples, aligned.samples);
 
         // Measured again, the rendered track's correlation peak sits at lag 0, not inverted.
         AlignOptions again;

@@ -44,6 +44,17 @@ inline Audio read_audio(const std::string& path) {
     return audio;
 }
 
+#ifdef TOVRIN_BINARY
+// The folder of our bundle, which holds the binary as <bundle>/Contents/<architecture>/<binary>.
+inline std::string tovrin_bundle_folder() {
+    return std::filesystem::u8path(TOVRIN_BINARY)
+        .parent_path()
+        .parent_path()
+        .parent_path()
+        .u8string();
+}
+#endif
+
 // A fresh folder per test under the system's temporary folder, removed afterwards.
 class TempFolder {
 public:

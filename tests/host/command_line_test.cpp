@@ -55,6 +55,28 @@ TEST(CommandLine, ParsesAnAlignWithEveryOption) {
     EXPECT_FALSE(defaults.align.to);
 }
 
+TEST(CommandLine, ParsesPresetOptions) {
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(parse_command_line(
+        {"render", "b", "i", "o", "--preset", "p.vstpreset", "--save-preset", "q.vstpreset"}, c,
+        error))
+        << error;
+    EXPECT_EQ(c.render.preset, "p.vstpreset");
+    EXPECT_EQ(c.render.save_preset, "q.vstpreset");
+    ASSERT_TRUE(parse_command_line(
+        {"preset", "b", "out.vstpreset", "--preset", "p", "--set", "Gain=-1"}, c, error))
+        << error;
+    EXPECT_EQ(c.command, CommandLine::Command::preset);
+    EXPECT_EQ(c.preset.bundle, "b");
+    EXPECT_EQ(c.preset.output, "out.vstpreset");
+    EXPECT_EQ(c.preset.preset, "p");
+    ASSERT_EQ(c.preset.settings.size(), 1u);
+    EXPECT_EQ(c.preset.settings[0].text, "-1");
+    ASSERT_TRUE(parse_command_line({"info", "b", "--preset", "p"}, c, error)) << error;
+    EXPECT_EQ(c.info_preset, "p");
+}
+
 TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
     const struct {
         std::vector<std::string> args;
@@ -80,6 +102,9 @@ TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
         {{"align", "a", "b", "--from", "2", "--to", "1"}, "--to must lie after --from"},
         {{"align", "a", "b", "--render"}, "needs a value"},
         {{"align", "a", "b", "--set", "Gain=1"}, "unknown option --set"},
+        {{"preset", "b"}, "expects BUNDLE OUT"},
+        {{"preset", "b", "o", "--save-preset", "p"}, "unknown option --save-preset"},
+        {{"render", "b", "i", "o", "--preset"}, "needs a value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.message);

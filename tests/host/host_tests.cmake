@@ -2,8 +2,8 @@
 set(_tests ${PROJECT_SOURCE_DIR}/tests/host)
 
 tovrin_add_test(NAME host_unit_test
-  SOURCES ${_tests}/wav_file_test.cpp ${_tests}/command_line_test.cpp ${_tests}/align_test.cpp
-  ${_tests}/align_settings_test.cpp
+  SOURCES ${_tests}/wav_file_test.cpp ${_tests}/command_line_test.cpp ${_tests}/preset_file_test.cpp
+  ${_tests}/align_test.cpp ${_tests}/align_settings_test.cpp
   LIBS tovrin_host_core)
 target_include_directories(host_unit_test PRIVATE ${_tests})
 
@@ -30,14 +30,18 @@ endif()
 
 # End to end through our own bundle, once it is part of the build.
 if(TARGET tovrin_vst3)
-  tovrin_add_test(NAME host_tovrin_e2e_test
-    SOURCES ${_tests}/tovrin_e2e_test.cpp ${_tests}/align_e2e_test.cpp
-    LIBS tovrin_host_core)
-  target_include_directories(host_tovrin_e2e_test PRIVATE ${_tests})
-  target_compile_definitions(host_tovrin_e2e_test PRIVATE
-    TOVRIN_BINARY="$<TARGET_FILE:tovrin_vst3>")
-  # Under Wine the test's files live in the build tree's drive mapping like everything else.
-  add_dependencies(host_tovrin_e2e_test tovrin_vst3)
+  foreach(name e2e preset)
+    set(_sources ${_tests}/tovrin_${name}_test.cpp)
+    if(name STREQUAL "e2e")
+      list(APPEND _sources ${_tests}/align_e2e_test.cpp)
+    endif()
+    tovrin_add_test(NAME host_tovrin_${name}_test SOURCES ${_sources} LIBS tovrin_host_core)
+    target_include_directories(host_tovrin_${name}_test PRIVATE ${_tests})
+    target_compile_definitions(host_tovrin_${name}_test PRIVATE
+      TOVRIN_BINARY="$<TARGET_FILE:tovrin_vst3>")
+    # Under Wine the test's files live in the build tree's drive mapping like everything else.
+    add_dependencies(host_tovrin_${name}_test tovrin_vst3)
+  endforeach()
   if(NOT WIN32)
     # The Windows build of the same sources, under Wine, must produce the same samples.
     set(TOVRIN_WIN_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/win CACHE PATH

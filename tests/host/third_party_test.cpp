@@ -111,3 +111,22 @@ TEST_F(ThirdParty, RefusesBadInputAndKeepsTheOutput) {
     EXPECT_FALSE(run());
     EXPECT_NE(error.find("\"Dry/Wet\""), std::string::npos) << error;
 }
+
+// A preset of the third-party plug-in: made from settings, it sounds as the settings do, and
+// the plug-in's own class ID is checked.
+TEST_F(ThirdParty, PresetSoundsAsItsSettings) {
+    options.settings = {{"Time", "10"}, {"Dry/Wet", "1"}, {"LPF", "20000"}};
+    options.save_preset = folder.file("zam.vstpreset");
+    ASSERT_TRUE(run()) << error;
+    const Audio typed = read_audio(options.output);
+
+    options.settings.clear();
+    options.preset = options.save_preset;
+    options.save_preset = folder.file("again.vstpreset");
+    ASSERT_TRUE(run()) << error;
+    EXPECT_EQ(read_audio(options.output).samples, typed.samples);
+    std::ifstream first(options.preset, std::ios::binary),
+        second(options.save_preset, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}),
+              std::string(std::istreambuf_iterator<char>(second), {}));
+}

@@ -4,7 +4,6 @@
 // Windows build under Wine produces the same samples.
 #include "audio_fixture.h"
 #include "render.h"
-#include "tovrin_bundle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +71,7 @@ protected:
                      const std::vector<AutomationPoint>& automation = {}, int precision = 32) {
         write_audio(folder.file("in.wav"), input);
         RenderOptions options;
-        options.bundle = bundle_folder();
+        options.bundle = tovrin_bundle_folder();
         options.input = folder.file("in.wav");
         options.output = folder.file("out.wav");
         options.settings = settings;
@@ -163,7 +162,7 @@ TEST_F(TovrinEndToEnd, AutomatedChangeCrossFadesLinearlyOver50Ms) {
 TEST_F(TovrinEndToEnd, RefusedSampleRateIsAnError) {
     write_audio(folder.file("slow.wav"), {{1.0, 2, SampleFormat::float32}, std::vector<double>(8)});
     RenderOptions options;
-    options.bundle = bundle_folder();
+    options.bundle = tovrin_bundle_folder();
     options.input = folder.file("slow.wav");
     options.output = folder.file("never.wav");
     std::ostringstream log;
