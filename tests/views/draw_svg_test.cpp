@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "parsed_svg.h"
 #include "recording_context.h"
 
 using namespace VSTGUI;
@@ -16,15 +17,10 @@ using Call = RecordingContext::Call;
 
 namespace {
 
-struct ImageDeleter {
-    void operator()(NSVGimage* image) const { nsvgDelete(image); }
-};
-using Image = std::unique_ptr<NSVGimage, ImageDeleter>;
+using Image = ParsedImage;
 
 Image parse(const std::string& body, const std::string& size = "width='100' height='100'") {
-    const std::string text =
-        "<svg xmlns='http://www.w3.org/2000/svg' " + size + ">" + body + "</svg>";
-    return Image(nsvgParse(text.c_str(), "px", 96));
+    return parseSvg("<svg xmlns='http://www.w3.org/2000/svg' " + size + ">" + body + "</svg>");
 }
 
 void expectPoint(const CPoint& expected, const CPoint& actual) {

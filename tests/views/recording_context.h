@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/cdrawcontext.h"
+#include "toolkit/sharedpointer.h"
 
 namespace views_test {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "parsed_svg.h"
 #include "svg/svg_parser.h"
 #include "toolkit/cdrawcontext.h"
 
@@ -60,14 +61,6 @@ struct Difference {
 // given, becomes a dimmed copy of `ours` with the bad pixels in red.
 Difference compare(const Pixels& ours, const Pixels& reference, int tolerance,
                    Pixels* marks = nullptr);
-
-struct ImageDeleter {
-    void operator()(NSVGimage* image) const { nsvgDelete(image); }
-};
-using ParsedImage = std::unique_ptr<NSVGimage, ImageDeleter>;
-inline ParsedImage parseSvg(const std::string& text) {
-    return ParsedImage(nsvgParse(text.c_str(), "px", 96));
-}
 
 // A scratch folder, removed at the end unless the test failed.
 class ScratchFolder {
