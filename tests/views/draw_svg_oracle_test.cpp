@@ -30,7 +30,8 @@ protected:
     }
 
     // Compares one rendering; returns the difference.
-    Difference check(const std::string& name, const std::string& text, const Placement& p) {
+    drawtest::Difference check(const std::string& name, const std::string& text,
+                               const Placement& p) {
         const std::string label = name + "-" + describe(p);
         SCOPED_TRACE(label);
         const ParsedImage image = parseSvg(text);
@@ -38,36 +39,35 @@ protected:
         if (!image)
             return {};
         const std::string stem = scratch.path() + "/" + label;
-        const Pixels reference = renderReference(text, image->width, image->height, p, stem);
+        const Image reference = renderReference(text, image->width, image->height, p, stem);
         EXPECT_EQ(p.width, reference.width);
         EXPECT_EQ(p.height, reference.height);
         if (reference.width != p.width || reference.height != p.height)
             return {};
-        const Pixels ours = renderOurs(*image, p);
-        Pixels marks;
-        const Difference d = compare(ours, reference, kTolerance, &marks);
+        const Image ours = renderOurs(*image, p);
+        const drawtest::Difference d = drawtest::compare(ours, reference, kTolerance);
         EXPECT_LE(d.mean, kMaxMean);
-        EXPECT_LE(d.bad, kMaxBadPixels) << "worst " << d.worst;
-        if (d.mean > kMaxMean || d.bad > kMaxBadPixels) {
-            savePng(ours, stem + "-ours.png");
-            savePng(marks, stem + "-failing.png");
+        EXPECT_LE(d.badPixels, kMaxBadPixels) << "worst " << d.worst;
+        if (d.mean > kMaxMean || d.badPixels > kMaxBadPixels) {
+            renderOurs(*image, p, stem + "-ours.png");
+            drawtest::saveDifference(ours, reference, stem + "-failing.png");
         }
         return d;
     }
 
     // Every placement: both editor sizes, fitted and stretched, turned to each knob angle.
     void checkAll(const std::string& name, const std::string& text, bool stretched = true) {
-        Difference total;
+        drawtest::Difference total;
         for (const auto& [w, h] : {std::pair{164, 286}, std::pair{328, 572}})
             for (bool stretch : {false, stretched})
                 for (double degrees : {-150., -75., 0., 75., 150.}) {
-                    const Difference d = check(name, text, {w, h, stretch, degrees});
+                    const drawtest::Difference d = check(name, text, {w, h, stretch, degrees});
                     total.mean = std::max(total.mean, d.mean);
                     total.worst = std::max(total.worst, d.worst);
-                    total.bad = std::max(total.bad, d.bad);
+                    total.badPixels = std::max(total.badPixels, d.badPixels);
                 }
         std::printf("%-12s largest mean difference %.3f, most bad pixels %d (worst %d)\n",
-                    name.c_str(), total.mean, total.bad, total.worst);
+                    name.c_str(), total.mean, total.badPixels, total.worst);
     }
 
     static constexpr int kTolerance = 32;

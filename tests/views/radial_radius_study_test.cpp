@@ -73,7 +73,7 @@ CGraphicsPath* pathOf(CDrawContext* context, const CGraphicsPath::Elements& elem
 
 // drawSvg's calls for a document whose shapes are all radial-gradient fills without strokes,
 // replayed with `candidate`'s radius.
-Pixels renderWith(const NSVGimage& image, const Placement& p, const Candidate& candidate) {
+Image renderWith(const NSVGimage& image, const Placement& p, const Candidate& candidate) {
     const CRect rect(0, 0, p.width, p.height);
     const CGraphicsTransform turned = turn(p.degrees);
     RecordingContext recording(rect);
@@ -150,13 +150,12 @@ TEST(RadialGradientRadius, TheCircleOfEqualAreaIsClosestToTheEllipse) {
             if (!doc.turns && p.degrees != 0)
                 continue;
             const std::string stem = scratch.path() + "/" + doc.name + "-" + describe(p);
-            const Pixels reference =
-                renderReference(doc.text, image->width, image->height, p, stem);
+            const Image reference = renderReference(doc.text, image->width, image->height, p, stem);
             ASSERT_EQ(p.width, reference.width) << stem;
             std::printf("%-10s %-26s", doc.name, describe(p).c_str());
             for (std::size_t i = 0; i < std::size(kCandidates); ++i) {
                 const double mean =
-                    compare(renderWith(*image, p, kCandidates[i]), reference, 0).mean;
+                    drawtest::compare(renderWith(*image, p, kCandidates[i]), reference, 0).mean;
                 totals[i] += mean;
                 std::printf(" %10.2f", mean);
             }
