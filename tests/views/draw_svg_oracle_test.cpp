@@ -29,50 +29,25 @@ protected:
             scratch.keep();
     }
 
-    // Compares one rendering; returns the difference.
-    drawtest::Difference check(const std::string& name, const std::string& text,
-                               const Placement& p) {
-        const std::string label = name + "-" + describe(p);
-        SCOPED_TRACE(label);
-        const ParsedImage image = parseSvg(text);
-        EXPECT_TRUE(image);
-        if (!image)
-            return {};
-        const std::string stem = scratch.path() + "/" + label;
-        const Image reference = renderReference(text, image->width, image->height, p, stem);
-        EXPECT_EQ(p.width, reference.width);
-        EXPECT_EQ(p.height, reference.height);
-        if (reference.width != p.width || reference.height != p.height)
-            return {};
-        const Image ours = renderOurs(*image, p);
-        const drawtest::Difference d = drawtest::compare(ours, reference, kTolerance);
-        EXPECT_LE(d.mean, kMaxMean);
-        EXPECT_LE(d.badPixels, kMaxBadPixels) << "worst " << d.worst;
-        if (d.mean > kMaxMean || d.badPixels > kMaxBadPixels) {
-            renderOurs(*image, p, stem + "-ours.png");
-            drawtest::saveDifference(ours, reference, stem + "-failing.png");
-        }
-        return d;
-    }
-
-    // Every placement: both editor sizes, fitted and stretched, turned to each knob angle.
-    void checkAll(const std::string& name, const std::string& text, bool stretched = true) {
+    // Every editor placement (fitted only: `fittedOnly`) within the limits.
+    void checkAll(const std::string& name, const std::string& text, bool fittedOnly = false) {
+        const auto outcomes =
+            compareWithReference(name, text, editorPlacements(fittedOnly), Limits(), scratch.path(),
+                                 [](const Placement&) { return true; });
+        ASSERT_FALSE(outcomes.empty()) << name << " did not parse or render";
         drawtest::Difference total;
-        for (const auto& [w, h] : {std::pair{164, 286}, std::pair{328, 572}})
-            for (bool stretch : {false, stretched})
-                for (double degrees : {-150., -75., 0., 75., 150.}) {
-                    const drawtest::Difference d = check(name, text, {w, h, stretch, degrees});
-                    total.mean = std::max(total.mean, d.mean);
-                    total.worst = std::max(total.worst, d.worst);
-                    total.badPixels = std::max(total.badPixels, d.badPixels);
-                }
+        for (const Outcome& o : outcomes) {
+            EXPECT_TRUE(o.withinLimits)
+                << name << "-" << describe(o.placement) << ": mean " << o.difference.mean
+                << ", bad pixels " << o.difference.badPixels;
+            total.mean = std::max(total.mean, o.difference.mean);
+            total.worst = std::max(total.worst, o.difference.worst);
+            total.badPixels = std::max(total.badPixels, o.difference.badPixels);
+        }
         std::printf("%-12s largest mean difference %.3f, most bad pixels %d (worst %d)\n",
                     name.c_str(), total.mean, total.badPixels, total.worst);
     }
 
-    static constexpr int kTolerance = 32;
-    static constexpr int kMaxBadPixels = 8;
-    static constexpr double kMaxMean = 0.25;
     ScratchFolder scratch;
 };
 
@@ -116,5 +91,5 @@ TEST_F(DrawSvgOracle, LinearAndCircularRadialGradients) {
   <circle cx="15" cy="30" r="9" fill="url(#round)"/>
   <g transform="rotate(20 45 30)"><rect x="36" y="24" width="18" height="12" fill="url(#turned)"/></g>
 </svg>)SVG",
-             false);
+             true);
 }

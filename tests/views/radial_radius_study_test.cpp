@@ -149,9 +149,9 @@ TEST(RadialGradientRadius, TheCircleOfEqualAreaIsClosestToTheEllipse) {
                                   Placement{164, 286, false, -150}, Placement{164, 286, true, 0}}) {
             if (!doc.turns && p.degrees != 0)
                 continue;
-            const std::string stem = scratch.path() + "/" + doc.name + "-" + describe(p);
-            const Image reference = renderReference(doc.text, image->width, image->height, p, stem);
-            ASSERT_EQ(p.width, reference.width) << stem;
+            const Image reference = renderReferences(doc.text, image->width, image->height, {p},
+                                                     scratch.path() + "/" + doc.name)[0];
+            ASSERT_EQ(p.width, reference.width) << doc.name << "-" << describe(p);
             std::printf("%-10s %-26s", doc.name, describe(p).c_str());
             for (std::size_t i = 0; i < std::size(kCandidates); ++i) {
                 const double mean =

@@ -85,17 +85,63 @@ bool referenceRendererAvailable() {
     return access(kRsvg, X_OK) == 0;
 }
 
-Image renderReference(const std::string& text, float width, float height, const Placement& p,
-                      const std::string& stem) {
-    std::ofstream(stem + ".svg") << placedDocument(text, width, height, p);
-    const std::string command =
-        std::string(kRsvg) + " -f png -d 96 -p 96 -o '" + stem + "-rsvg.png' '" + stem + ".svg'";
+std::vector<Image> renderReferences(const std::string& text, float width, float height,
+                                    const std::vector<Placement>& placements,
+                                    const std::string& stem) {
+    // All renderings run at once: the renderer's start-up dominates for small pictures.
+    std::string command = "(";
+    for (const Placement& p : placements) {
+        const std::string file = stem + "-" + describe(p);
+        std::ofstream(file + ".svg") << placedDocument(text, width, height, p);
+        command += std::string(kRsvg) + " -f png -d 96 -p 96 -o '" + file + "-rsvg.png' '" + file +
+                   ".svg' & ";
+    }
+    command += "wait)";
+    std::vector<Image> images(placements.size());
     if (std::system(command.c_str()) != 0)
+        return images;
+    for (std::size_t i = 0; i < placements.size(); ++i)
+        if (!drawtest::readPNG(stem + "-" + describe(placements[i]) + "-rsvg.png", images[i]))
+            images[i] = {};
+    return images;
+}
+
+std::vector<Placement> editorPlacements(bool fittedOnly) {
+    std::vector<Placement> placements;
+    for (const auto& [w, h] : {std::pair{164, 286}, std::pair{328, 572}})
+        for (bool stretch : {false, true})
+            for (double degrees : {-150., -75., 0., 75., 150.})
+                if (!(stretch && fittedOnly))
+                    placements.push_back({w, h, stretch, degrees});
+    return placements;
+}
+
+std::vector<Outcome> compareWithReference(const std::string& name, const std::string& text,
+                                          const std::vector<Placement>& placements,
+                                          const Limits& limits, const std::string& folder,
+                                          const std::function<bool(const Placement&)>& held) {
+    const ParsedImage image = parseSvg(text);
+    if (!image)
         return {};
-    Image image;
-    if (!drawtest::readPNG(stem + "-rsvg.png", image))
-        return {};
-    return image;
+    const std::string stem = folder + "/" + name;
+    const std::vector<Image> references =
+        renderReferences(text, image->width, image->height, placements, stem);
+    std::vector<Outcome> outcomes;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const Placement& p = placements[i];
+        if (references[i].width != p.width || references[i].height != p.height)
+            return {};
+        const Image ours = renderOurs(*image, p);
+        const drawtest::Difference d = drawtest::compare(ours, references[i], limits.tolerance);
+        const bool within = d.mean <= limits.maxMean && d.badPixels <= limits.maxBadPixels;
+        if (!within && held(p)) {
+            const std::string file = stem + "-" + describe(p);
+            renderOurs(*image, p, file + "-ours.png");
+            drawtest::saveDifference(ours, references[i], file + "-failing.png");
+        }
+        outcomes.push_back({p, d, within});
+    }
+    return outcomes;
 }
 
 ScratchFolder::ScratchFolder() {

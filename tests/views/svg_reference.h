@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../toolkit/platform/image_compare.h"
 #include "parsed_svg.h"
@@ -37,12 +38,38 @@ Image renderOffscreen(const Placement& placement,
                       const std::string& file = {});
 // drawSvg's rendering of `image` under `placement` (saved as for renderOffscreen).
 Image renderOurs(const NSVGimage& image, const Placement& placement, const std::string& file = {});
-// rsvg-convert's rendering of `text` (a page of width × height pixels) under `placement`; the
-// placed document is written to `stem`.svg and the picture to `stem`-rsvg.png. An empty
-// picture on failure.
-Image renderReference(const std::string& text, float width, float height,
-                      const Placement& placement, const std::string& stem);
+// rsvg-convert's renderings of `text` (a page of width × height pixels) under each placement,
+// made concurrently; the placed documents are written to `stem`-<placement>.svg and the
+// pictures to `stem`-<placement>-rsvg.png. An empty picture for each that failed.
+std::vector<Image> renderReferences(const std::string& text, float width, float height,
+                                    const std::vector<Placement>& placements,
+                                    const std::string& stem);
 bool referenceRendererAvailable();
+
+// Both editor sizes (164 × 286 and twice that), fitted and (unless `fittedOnly`) stretched,
+// turned to each knob angle (−150°, −75°, 0°, 75°, 150°).
+std::vector<Placement> editorPlacements(bool fittedOnly = false);
+
+struct Limits {
+    int tolerance = 32;    // per pixel, against the closest of the reference's 3 × 3 pixels
+    int maxBadPixels = 8;  // pixels beyond the tolerance
+    double maxMean = 0.25; // mean difference over the picture
+};
+
+struct Outcome {
+    Placement placement;
+    drawtest::Difference difference;
+    bool withinLimits;
+};
+
+// drawSvg's rendering of `text` against the reference renderer's under each placement. For a
+// placement outside the limits for which `held` is true, our picture and the failing pixels
+// are saved beside the reference as `folder`/`name`-<placement>-ours.png and -failing.png.
+// Empty when the document does not parse or the reference renderer failed.
+std::vector<Outcome> compareWithReference(const std::string& name, const std::string& text,
+                                          const std::vector<Placement>& placements,
+                                          const Limits& limits, const std::string& folder,
+                                          const std::function<bool(const Placement&)>& held);
 
 // A scratch folder, removed at the end unless the test failed.
 class ScratchFolder {
