@@ -1,8 +1,8 @@
 // The editor's documents drawn by drawSvg on this platform's offscreen context, against pictures
 // rendered at build time by rsvg-convert from the same documents, fitted into 164 x 286 and the
-// knob layers also turned by -150 and 75 degrees. On Linux the two renderers agree to within
-// antialiasing (see the artwork comparison); under Wine, whose Direct2D draws without
-// antialiasing, edges may differ by a pixel, while a missing or misplaced shape still fails.
+// knob layers also turned by -150 and 75 degrees. Written for both backends: under Wine, whose
+// Direct2D draws without antialiasing, edges may differ by a pixel while a missing or misplaced
+// shape still fails.
 #include <gtest/gtest.h>
 
 #include <string>
