@@ -130,6 +130,26 @@ void CFrame::invalidViewArea() {
         platformFrame->invalidRect(CRect(CPoint(), getViewSize().getSize()));
 }
 
+void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
+    if (!context)
+        return;
+    context->saveGlobalState();
+    CRect clip;
+    context->getClipRect(clip);
+    clip.bound(updateRect);
+    clip.bound(CRect(CPoint(), getViewSize().getSize()));
+    context->setClipRect(clip);
+    if (!clip.isEmpty())
+        drawContents(context, clip);
+    context->restoreGlobalState();
+    setDirty(false);
+}
+
+void CFrame::platformDrawRect(CDrawContext* context, const CRect& rect) {
+    if (!rect.isEmpty())
+        drawRect(context, rect);
+}
+
 void CFrame::idle() {
     if (!kDirtyCallAlwaysOnMainThread)
         invalidateDirtyViews();

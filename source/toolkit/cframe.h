@@ -84,8 +84,14 @@ public:
     // `where` as it was, without a window or when the platform cannot tell.
     bool getCurrentMouseLocation(CPoint& where) const;
 
+    // Paints `updateRect` (window pixels): background and views under the frame's transform,
+    // clipped to the rectangle and to the frame. The frame paints at the window's origin,
+    // whatever its own rectangle's origin.
+    void drawRect(CDrawContext* context, const CRect& updateRect) override;
+
     // IPlatformFrameCallback
     void platformOnActivate(bool state) override { active = state; }
+    void platformDrawRect(CDrawContext* context, const CRect& rect) override;
 
 private:
     ~CFrame() override = default;

@@ -156,6 +156,76 @@ void CViewContainer::parentSizeChanged() {
     forEachChild([](CView* child) { child->parentSizeChanged(); });
 }
 
+// --- Drawing ---
+
+void CViewContainer::setBackgroundColor(const CColor& color) {
+    if (color == backgroundColor)
+        return;
+    backgroundColor = color;
+    setDirty(true);
+}
+
+void CViewContainer::setBackgroundColorDrawStyle(CDrawStyle style) {
+    if (style == backgroundColorDrawStyle)
+        return;
+    backgroundColorDrawStyle = style;
+    setDirty(true);
+}
+
+void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect& rect) {
+    if (getTransparency() && backgroundColor.alpha == 255)
+        return;
+    context->setDrawMode(kAliasing);
+    context->setLineWidth(1);
+    context->setFillColor(backgroundColor);
+    context->setFrameColor(backgroundColor);
+    CRect area = rect;
+    context->drawRect(area.extend(1, 1), backgroundColorDrawStyle);
+}
+
+void CViewContainer::drawContents(CDrawContext* context, const CRect& clip) {
+    context->saveGlobalState();
+    drawBackgroundRect(context, clip);
+    context->restoreGlobalState();
+
+    CDrawContext::Transform zoom(*context, transform);
+    const CRect localClip = transform.inverse().transform(clip);
+    forEachChild([&](CView* child) {
+        if (!child->isVisible())
+            return;
+        CRect childClip = child->getViewSize();
+        childClip.normalize();
+        if (!childClip.rectOverlap(localClip))
+            return;
+        childClip.bound(localClip);
+        context->saveGlobalState();
+        context->setClipRect(childClip);
+        context->setGlobalAlpha(context->getGlobalAlpha() * child->getAlphaValue());
+        child->drawRect(context, childClip);
+        context->restoreGlobalState();
+    });
+}
+
+void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
+    if (!context)
+        return;
+    context->saveGlobalState();
+    CRect clip;
+    context->getClipRect(clip);
+    clip.bound(updateRect);
+    clip.bound(getViewSize());
+    const CPoint origin = getViewSize().getTopLeft();
+    clip.offset(-origin.x, -origin.y);
+    {
+        CDrawContext::Transform offset(*context, CGraphicsTransform().translate(origin));
+        context->setClipRect(clip);
+        if (!clip.isEmpty())
+            drawContents(context, clip);
+    }
+    context->restoreGlobalState();
+    setDirty(false);
+}
+
 // --- Finding views ---
 
 CPoint CViewContainer::parentToLocal(const CPoint& where) const {

@@ -10,6 +10,8 @@
 #include <list>
 #include <vector>
 
+#include "toolkit/ccolor.h"
+#include "toolkit/cdrawcontext.h"
 #include "toolkit/cgraphicstransform.h"
 #include "toolkit/cview.h"
 #include "toolkit/sharedpointer.h"
@@ -112,6 +114,20 @@ public:
     // The first view getViewsAt would list, or null.
     CView* getViewAt(const CPoint& where, const GetViewOptions& options = GetViewOptions()) const;
 
+    // --- Drawing ---
+    // Paints the part `updateRect` (parent coordinates): the background, then each visible
+    // child overlapping it, in list order, clipped to the child and to `updateRect`, with the
+    // child's alpha applied; then clears the dirty state. The context's state is as before
+    // afterwards.
+    void drawRect(CDrawContext* context, const CRect& updateRect) override;
+    void draw(CDrawContext* context) override { drawRect(context, getViewSize()); }
+    // The colour painted behind the children (default opaque black): painted when the
+    // container is not transparent, or when it is and the colour is not opaque.
+    void setBackgroundColor(const CColor& color);
+    const CColor& getBackgroundColor() const { return backgroundColor; }
+    void setBackgroundColorDrawStyle(CDrawStyle style);
+    CDrawStyle getBackgroundColorDrawStyle() const { return backgroundColorDrawStyle; }
+
     // --- Repaint ---
     // Maps `rect` (local coordinates) to the parent, clips it to the container and passes it
     // on when visible and non-empty.
@@ -136,6 +152,12 @@ protected:
     CPoint parentToLocal(const CPoint& where) const;
     // The container's area in local coordinates.
     CRect getLocalBounds() const;
+    // Paints the background into `rect` (the container's own coordinates, before its
+    // transform).
+    virtual void drawBackgroundRect(CDrawContext* context, const CRect& rect);
+    // Paints background and children into `clip` (the container's own coordinates, before
+    // its transform), which the context is already clipped to.
+    void drawContents(CDrawContext* context, const CRect& clip);
 
 private:
     // Appends the matches to `views`, or, when `views` is null, stops at the first match.
@@ -148,6 +170,8 @@ private:
 
     std::vector<SharedPointer<CView>> children;
     CGraphicsTransform transform;
+    CColor backgroundColor{kBlackCColor};
+    CDrawStyle backgroundColorDrawStyle = kDrawFilledAndStroked;
     bool autosizing = true;
 };
 

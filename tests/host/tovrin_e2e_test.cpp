@@ -49,15 +49,16 @@ Audio clicks(double rate, std::int64_t frames) {
 }
 
 // The delay in frames beyond the latency for typed Offset and Fine Offset texts (ms): the
-// normalized value the text gives, back to seconds, plus the 11 ms centre, floored.
+// normalized value the text gives, back to seconds, plus the 11 ms centre, to whole frames
+// (floored with a ten-thousandth of a frame to spare).
 std::int64_t expected_shift(double rate, double offset_ms, double fine_ms) {
     const double n_offset = std::clamp((offset_ms * 0.001 + 0.01) / 0.02, 0.0, 1.0);
     const double n_fine = std::clamp((fine_ms * 0.001 + 0.001) / 0.002, 0.0, 1.0);
     const double offset = 0.02 * n_offset + -0.01;
     const double fine = 0.002 * n_fine + -0.001;
     const double t = (fine + offset) + 0.011;
-    return static_cast<std::int64_t>(std::floor(rate * t)) -
-           static_cast<std::int64_t>(std::trunc(0.011 * rate));
+    return static_cast<std::int64_t>(std::floor(rate * t + 1e-4)) -
+           static_cast<std::int64_t>(std::floor(0.011 * rate + 1e-4));
 }
 
 // out[f] must equal gain × in[f − shift] (0 outside the input) on every channel.
@@ -121,7 +122,7 @@ TEST_F(TovrinEndToEnd, ClickTrackIsShiftedByTheOffsetAlone) {
         const Audio input = clicks(c.rate, static_cast<std::int64_t>(c.rate / 2));
         const RenderResult result =
             run(input, {{"Offset", offset.str()}, {"Fine Offset", fine.str()}}, {}, c.precision);
-        EXPECT_EQ(result.latency, static_cast<std::uint32_t>(std::trunc(0.011 * c.rate)));
+        EXPECT_EQ(result.latency, static_cast<std::uint32_t>(std::floor(0.011 * c.rate + 1e-4)));
         EXPECT_NE(messages.find("latency: " + std::to_string(result.latency) + " samples"),
                   std::string::npos);
         expect_shifted(input, output, expected_shift(c.rate, c.offset_ms, c.fine_ms), 1.0);

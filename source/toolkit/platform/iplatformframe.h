@@ -8,6 +8,8 @@
 
 namespace VSTGUI {
 
+class CDrawContext;
+
 // Extra backend-specific settings handed to CFrame::open (for example a host run loop);
 // backends derive their own.
 class IPlatformFrameConfig {
@@ -20,6 +22,9 @@ class IPlatformFrameCallback {
 public:
     // The window gained (true) or lost (false) the keyboard focus.
     virtual void platformOnActivate(bool active) = 0;
+    // Paints `rect` (window pixels) of the window's content into `context`, whose
+    // coordinates are window pixels. The context's state is as before afterwards.
+    virtual void platformDrawRect(CDrawContext* context, const CRect& rect) = 0;
 
 protected:
     ~IPlatformFrameCallback() = default;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "toolkit/platform/linux/cairo_draw_context_linux.h"
+
 namespace VSTGUI {
 namespace X11 {
 namespace {
@@ -359,6 +361,18 @@ void Frame::paint() {
     if (!ensureBackBuffer())
         return; // no memory for a buffer this size: nothing can be drawn
     ++paints;
+    auto* context = new CairoDrawContext(backBuffer, CRect(0, 0, width, height));
+    context->beginDraw();
+    const std::shared_ptr<bool> stillAlive = liveness;
+    for (const CRect& r : rects) {
+        callback->platformDrawRect(context, r);
+        if (!*stillAlive) {
+            context->forget();
+            return; // closed while painting
+        }
+    }
+    context->endDraw();
+    context->forget();
     cairo_surface_flush(backBuffer);
     for (const CRect& r : rects)
         copyToWindow(r);

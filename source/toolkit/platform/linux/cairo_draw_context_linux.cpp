@@ -1,0 +1,159 @@
+#include "toolkit/platform/linux/cairo_draw_context_linux.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace VSTGUI {
+
+CairoDrawContext::CairoDrawContext(cairo_surface_t* surface, const CRect& size, double scaleFactor)
+    : CDrawContext(size, scaleFactor), surface(cairo_surface_reference(surface)),
+      cr(cairo_create(surface)) {}
+
+CairoDrawContext::~CairoDrawContext() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+void CairoDrawContext::endDraw() {
+    cairo_surface_flush(surface);
+}
+
+bool CairoDrawContext::begin(const CGraphicsTransform& toDevice) {
+    // A singular matrix would put the cairo_t into a permanent error state.
+    const double det = toDevice.m11 * toDevice.m22 - toDevice.m12 * toDevice.m21;
+    if (det == 0 || !std::isfinite(det))
+        return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    const CRect clip = getDeviceClipRect();
+    cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
+    cairo_clip(cr);
+    cairo_set_antialias(cr, getDrawMode().antiAliasing() ? CAIRO_ANTIALIAS_DEFAULT
+                                                         : CAIRO_ANTIALIAS_NONE);
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, toDevice.m11, toDevice.m21, toDevice.m12, toDevice.m22, toDevice.dx,
+                      toDevice.dy);
+    cairo_set_matrix(cr, &matrix);
+    return true;
+}
+
+void CairoDrawContext::addPath(const CGraphicsPath& path) {
+    cairo_new_path(cr);
+    for (const CGraphicsPath::Element& e : path.getElements()) {
+        const CPoint* p = e.points;
+        switch (e.type) {
+        case CGraphicsPath::Element::kBeginSubpath:
+            cairo_move_to(cr, p[0].x, p[0].y);
+            break;
+        case CGraphicsPath::Element::kLine:
+            cairo_line_to(cr, p[0].x, p[0].y);
+            break;
+        case CGraphicsPath::Element::kBezierCurve:
+            cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            break;
+        case CGraphicsPath::Element::kCloseSubpath:
+            cairo_close_path(cr);
+            break;
+        }
+    }
+}
+
+namespace {
+
+void setSourceColor(cairo_t* cr, const CColor& color) {
+    cairo_set_source_rgba(cr, color.normRed(), color.normGreen(), color.normBlue(),
+                          color.normAlpha());
+}
+
+cairo_line_cap_t toCairo(CLineStyle::LineCap cap) {
+    switch (cap) {
+    case CLineStyle::kLineCapRound:
+        return CAIRO_LINE_CAP_ROUND;
+    case CLineStyle::kLineCapSquare:
+        return CAIRO_LINE_CAP_SQUARE;
+    default:
+        return CAIRO_LINE_CAP_BUTT;
+    }
+}
+
+cairo_line_join_t toCairo(CLineStyle::LineJoin join) {
+    switch (join) {
+    case CLineStyle::kLineJoinRound:
+        return CAIRO_LINE_JOIN_ROUND;
+    case CLineStyle::kLineJoinBevel:
+        return CAIRO_LINE_JOIN_BEVEL;
+    default:
+        return CAIRO_LINE_JOIN_MITER;
+    }
+}
+
+} // namespace
+
+void CairoDrawContext::platformDrawPath(const CGraphicsPath& path, PathDrawMode mode,
+                                        const CGraphicsTransform& toDevice) {
+    if (!begin(toDevice))
+        return;
+    addPath(path);
+    if (mode == kPathStroked) {
+        const CCoord width = getStrokeWidth();
+        const CLineStyle& style = getLineStyle();
+        setSourceColor(cr, deviceColor(getFrameColor()));
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, toCairo(style.getLineCap()));
+        cairo_set_line_join(cr, toCairo(style.getLineJoin()));
+        if (style.isDashed()) {
+            std::vector<double> dashes(style.getDashLengths());
+            for (double& d : dashes)
+                d *= width;
+            cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()),
+                           style.getDashPhase() * width);
+        }
+        cairo_stroke(cr);
+    } else {
+        setSourceColor(cr, deviceColor(getFillColor()));
+        cairo_set_fill_rule(cr, mode == kPathFilledEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                                           : CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void CairoDrawContext::platformFillGradient(const CGraphicsPath& path, const CGradient& gradient,
+                                            const GradientGeometry& geometry, bool evenOdd,
+                                            const CGraphicsTransform& toDevice) {
+    if (!begin(toDevice))
+        return;
+    addPath(path);
+    // The path is kept in device space; the pattern is given in device pixels too.
+    cairo_identity_matrix(cr);
+    cairo_pattern_t* pattern =
+        geometry.radial
+            ? cairo_pattern_create_radial(geometry.start.x, geometry.start.y, 0, geometry.end.x,
+                                          geometry.end.y, geometry.radius)
+            : cairo_pattern_create_linear(geometry.start.x, geometry.start.y, geometry.end.x,
+                                          geometry.end.y);
+    for (const auto& stop : gradient.getColorStops()) {
+        const CColor c = deviceColor(stop.second);
+        cairo_pattern_add_color_stop_rgba(pattern, stop.first, c.normRed(), c.normGreen(),
+                                          c.normBlue(), c.normAlpha());
+    }
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void CairoDrawContext::platformClearRect(const CRect& deviceRect) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, deviceRect.left, deviceRect.top, deviceRect.getWidth(),
+                    deviceRect.getHeight());
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,148 @@
+// Painting a view tree into an offscreen image: origins, clipping, paint order, visibility,
+// alpha, backgrounds and the frame's zoom, checked on the pixels.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "toolkit/cframe.h"
+#include "toolkit/platform/offscreen_context.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+// Fills its rectangle, and a margin around it that clipping must cut off; records the update
+// rectangles it was asked to paint.
+class FillView : public CView {
+public:
+    FillView(const CRect& size, const CColor& color) : CView(size), color(color) {}
+    void draw(CDrawContext* context) override {
+        context->setDrawMode(kAliasing);
+        context->setFillColor(color);
+        CRect spill = getViewSize();
+        context->drawRect(spill.extend(5, 5), kDrawFilled);
+        CView::draw(context);
+    }
+    void drawRect(CDrawContext* context, const CRect& updateRect) override {
+        updates.push_back(updateRect);
+        CView::drawRect(context, updateRect);
+    }
+    CColor color;
+    std::vector<CRect> updates;
+};
+
+class Canvas {
+public:
+    Canvas(int width, int height) : offscreen(createOffscreenContext(width, height)) {}
+    CDrawContext* context() { return offscreen->getDrawContext(); }
+    // The pixel at (x, y) after drawing.
+    CColor at(int x, int y) {
+        if (pixels.empty())
+            pixels = offscreen->readPixels();
+        const uint8_t* p = &pixels[(std::size_t(y) * offscreen->getWidth() + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    std::unique_ptr<OffscreenContext> offscreen;
+    std::vector<uint8_t> pixels;
+};
+
+const CColor kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 255, 0);
+const CColor kNothing(0, 0, 0, 0);
+
+} // namespace
+
+TEST(ViewPainting, ChildrenPaintAtTheirOriginInOrderClippedToThemselvesAndTheUpdate) {
+    Canvas canvas(100, 100);
+    auto* container = new CViewContainer(CRect(10, 10, 60, 60));
+    container->setBackgroundColor(kRed);
+    auto* below = new FillView(CRect(5, 5, 25, 25), kBlue);
+    auto* above = new FillView(CRect(15, 15, 35, 35), kGreen);
+    container->addView(below);
+    container->addView(above);
+    below->setDirty();
+
+    container->drawRect(canvas.context(), CRect(0, 0, 50, 100));
+
+    EXPECT_EQ(kNothing, canvas.at(5, 5));   // outside the container
+    EXPECT_EQ(kRed, canvas.at(12, 12));     // background
+    EXPECT_EQ(kBlue, canvas.at(16, 16));    // child at container origin + (5, 5)
+    EXPECT_EQ(kGreen, canvas.at(30, 30));   // the later child on top
+    EXPECT_EQ(kGreen, canvas.at(44, 44));   // its last pixel
+    EXPECT_EQ(kRed, canvas.at(47, 30));     // its spill was clipped
+    EXPECT_EQ(kRed, canvas.at(49, 12));     // last column inside the update rectangle
+    EXPECT_EQ(kNothing, canvas.at(50, 12)); // update rectangle's edge
+    EXPECT_EQ(kRed, canvas.at(12, 59));     // background up to the container's edge
+    EXPECT_EQ(kNothing, canvas.at(12, 60));
+    ASSERT_EQ(1u, above->updates.size());
+    EXPECT_EQ(CRect(15, 15, 35, 35), above->updates[0]);
+    EXPECT_FALSE(below->isDirty());
+    container->forget();
+}
+
+TEST(ViewPainting, InvisibleChildrenAreSkippedAndAlphaMultiplies) {
+    Canvas canvas(40, 20);
+    auto* container = new CViewContainer(CRect(0, 0, 40, 20));
+    container->setBackgroundColor(CColor(255, 255, 255));
+    auto* hidden = new FillView(CRect(0, 0, 20, 20), kBlue);
+    auto* faint = new FillView(CRect(20, 0, 40, 20), CColor(0, 0, 0));
+    container->addView(hidden);
+    container->addView(faint);
+    hidden->setVisible(false);
+    faint->setAlphaValue(0.5f);
+
+    container->drawRect(canvas.context(), CRect(0, 0, 40, 20));
+    EXPECT_EQ(CColor(255, 255, 255), canvas.at(10, 10));
+    EXPECT_TRUE(hidden->updates.empty());
+    const CColor grey = canvas.at(30, 10);
+    EXPECT_NEAR(128, grey.red, 2);
+    EXPECT_EQ(255, grey.alpha);
+    container->forget();
+}
+
+TEST(ViewPainting, TransparentContainersPaintOnlyTranslucentBackgrounds) {
+    struct Case {
+        bool transparent;
+        CColor color;
+        bool painted;
+    };
+    const Case cases[] = {
+        {false, kRed, true},
+        {true, kRed, false},
+        {true, CColor(255, 0, 0, 128), true},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(10, 10);
+        auto* container = new CViewContainer(CRect(0, 0, 10, 10));
+        container->setTransparency(c.transparent);
+        container->setBackgroundColor(c.color);
+        container->drawRect(canvas.context(), CRect(0, 0, 10, 10));
+        EXPECT_EQ(c.painted, canvas.at(5, 5).alpha != 0) << c.transparent;
+        container->forget();
+    }
+}
+
+TEST(ViewPainting, FramePaintsUnderItsZoomAndLeavesTheContextAsItWas) {
+    Canvas canvas(100, 100);
+    auto* frame = new CFrame(CRect(0, 0, 50, 50), nullptr);
+    frame->setBackgroundColor(kRed);
+    auto* view = new FillView(CRect(10, 10, 20, 20), kBlue);
+    frame->addView(view);
+    ASSERT_TRUE(frame->setZoom(2));
+
+    CDrawContext* context = canvas.context();
+    context->setFillColor(kGreen);
+    frame->platformDrawRect(context, CRect(0, 0, 100, 100));
+    EXPECT_EQ(kGreen, context->getFillColor());
+    CRect clip;
+    EXPECT_EQ(CRect(0, 0, 100, 100), context->getClipRect(clip));
+    EXPECT_TRUE(context->getCurrentTransform().isInvariant());
+
+    EXPECT_EQ(kRed, canvas.at(19, 19));
+    EXPECT_EQ(kBlue, canvas.at(20, 20)); // (10, 10) zoomed
+    EXPECT_EQ(kBlue, canvas.at(39, 39));
+    EXPECT_EQ(kRed, canvas.at(40, 40));
+    EXPECT_EQ(kRed, canvas.at(99, 99));
+    frame->forget();
+}

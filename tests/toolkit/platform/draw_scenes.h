@@ -1,0 +1,20 @@
+// Test scenes drawn through CDrawContext; each has a twin SVG document in scenes/ that an
+// independent renderer turns into the expected picture.
+#pragma once
+
+#include <vector>
+
+#include "toolkit/cdrawcontext.h"
+
+namespace drawtest {
+
+struct Scene {
+    const char* name; // also the SVG file's base name
+    int width;
+    int height;
+    void (*draw)(VSTGUI::CDrawContext& context);
+};
+
+const std::vector<Scene>& scenes();
+
+} // namespace drawtest
