@@ -140,6 +140,7 @@ bool Frame::makeWindow(xcb_window_t parent, const CRect& size) {
         return false;
     }
     windowId = id;
+    input = std::make_unique<InputTranslator>(c, windowId, callback);
     gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, windowId, 0, nullptr);
     // XEMBED info: protocol version 0, not mapped; the window maps itself once the server
@@ -253,6 +254,16 @@ void Frame::onEvent() {
 }
 
 void Frame::handle(const xcb_generic_event_t* event) {
+    if (input && !windowGone) {
+        const std::shared_ptr<bool> stillAlive = liveness;
+        const InputTranslator::Outcome outcome = input->handle(event);
+        if (!*stillAlive)
+            return;
+        if (outcome.takeFocus)
+            xcb_set_input_focus(connection->get(), XCB_INPUT_FOCUS_PARENT, windowId, outcome.time);
+        if (outcome.input)
+            return;
+    }
     switch (event->response_type & 0x7f) {
     case 0: // an error of an earlier request, e.g. on a window the parent took down
         break;

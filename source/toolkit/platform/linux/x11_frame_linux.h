@@ -16,6 +16,7 @@
 #include "toolkit/platform/iplatformframe.h"
 #include "toolkit/platform/linux/run_loop_registry_linux.h"
 #include "toolkit/platform/linux/x11_frame_config.h"
+#include "toolkit/platform/linux/x11_input_linux.h"
 #include "toolkit/platform/linux/xcb_connection_linux.h"
 
 namespace VSTGUI {
@@ -78,6 +79,7 @@ private:
     bool fdRegistered = false;
     bool timerRegistered = false;
     bool windowGone = false;
+    std::unique_ptr<InputTranslator> input;
     std::vector<CRect> dirty;
     cairo_surface_t* backBuffer = nullptr;
     std::vector<uint8_t> band; // reused row storage for copies narrower than the buffer
