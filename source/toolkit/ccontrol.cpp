@@ -20,12 +20,45 @@ void tellListeners(IControlListener* main, const std::vector<IControlListener*>&
         call(extras[i]);
 }
 
+bool isDefaultValueClick(CControl* /*control*/, MouseDownEvent& event) {
+    Modifiers modifiers = event.modifiers;
+    modifiers.remove(ModifierKey::Super);
+    return event.buttonState.isLeft() && modifiers.is(ModifierKey::Control);
+}
+
 } // namespace
+
+CControl::CheckDefaultValueEventFuncT CControl::CheckDefaultValueEventFunc = isDefaultValueClick;
+int32_t CControl::kZoomModifier = kShift;
 
 CControl::CControl(const CRect& size, IControlListener* listener, int32_t tag)
     : CView(size), tag(tag), listener(listener) {
     setTransparency(false);
     setMouseEnabled(true);
+    registerViewEventListener(&defaultValueListener);
+}
+
+void CControl::DefaultValueListener::viewOnEvent(CView* view, Event& event) {
+    MouseDownEvent* down = asMouseDownEvent(event);
+    auto* control = dynamic_cast<CControl*>(view);
+    if (!down || !control || !CheckDefaultValueEventFunc ||
+        !CheckDefaultValueEventFunc(control, *down))
+        return;
+    control->applyDefaultValue();
+    down->consumed = true;
+    down->ignoreFollowUpMoveAndUpEvents(true);
+}
+
+bool CControl::applyDefaultValue() {
+    if (defaultValue == value)
+        return false;
+    const SharedPointer<CControl> keepAlive(this);
+    beginEdit();
+    setValue(defaultValue);
+    valueChanged();
+    endEdit();
+    setDirty();
+    return true;
 }
 
 // --- Value ---
@@ -126,6 +159,14 @@ void CControl::endEdit() {
 void CControl::valueChanged() {
     const SharedPointer<CControl> keepAlive(this);
     tellListeners(listener, extraListeners, [this](IControlListener* l) { l->valueChanged(this); });
+}
+
+bool CControl::removed(CView* parent) {
+    if (isAttached() && editCount > 0) {
+        editCount = 1;
+        endEdit();
+    }
+    return CView::removed(parent);
 }
 
 // --- Repaint ---

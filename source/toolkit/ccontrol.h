@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "toolkit/cview.h"
+#include "toolkit/events.h"
 #include "toolkit/icontrollistener.h"
+#include "toolkit/iviewlistener.h"
 
 namespace VSTGUI {
 
@@ -16,6 +18,16 @@ class CControl : public CView {
 public:
     // `listener` may be null and is not owned.
     CControl(const CRect& size, IControlListener* listener = nullptr, int32_t tag = 0);
+
+    // Decides whether a mouse down returns a control to its default value. Checked for every
+    // control on each mouse down, before the control's own handlers; a match sets the default
+    // (as one gesture, when it differs from the value) and takes the click, with no capture.
+    // The default rule: exactly the left button with exactly Control (Super ignored). Null
+    // turns the feature off. Process-wide; main thread only.
+    using CheckDefaultValueEventFuncT = bool (*)(CControl* control, MouseDownEvent& event);
+    static CheckDefaultValueEventFuncT CheckDefaultValueEventFunc;
+    // The modifier (a CButton bit) for fine adjustment.
+    static int32_t kZoomModifier;
 
     void draw(CDrawContext* context) override = 0;
 
@@ -75,6 +87,9 @@ public:
     // The value differs from the last drawn value, or the view is marked dirty.
     bool isDirty() const override;
 
+    // Leaving the frame closes a gesture still open, so the editor hears its end.
+    bool removed(CView* parent) override;
+
 protected:
     ~CControl() override = default;
 
@@ -86,6 +101,15 @@ protected:
     float wheelInc = 0.1f;
 
 private:
+    // Applies the default-value rule to mouse downs before the control's handlers see them.
+    class DefaultValueListener final : public IViewEventListener {
+    public:
+        void viewOnEvent(CView* view, Event& event) override;
+    };
+    // Sets the default value as one gesture when it differs; true when it did.
+    bool applyDefaultValue();
+
+    DefaultValueListener defaultValueListener;
     int32_t tag;
     int32_t editCount = 0;
     IControlListener* listener;

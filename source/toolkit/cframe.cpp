@@ -1,5 +1,6 @@
 #include "toolkit/cframe.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/knobmode.h"
@@ -15,6 +16,8 @@ CFrame::CFrame(const CRect& size, VSTGUIEditorInterface* editor)
 }
 
 void CFrame::beforeDelete() {
+    hoverViews.clear();
+    focusView = nullptr;
     removeAll(true);
     platformFrame.reset();
     CViewContainer::beforeDelete();
@@ -38,6 +41,8 @@ bool CFrame::open(void* parent, PlatformType type, IPlatformFrameConfig* config)
 }
 
 void CFrame::close() {
+    hoverViews.clear();
+    focusView = nullptr;
     removeAll(true);
     platformFrame.reset();
     forget();
@@ -112,22 +117,47 @@ void CFrame::onViewAdded(CView* view) {
 }
 
 void CFrame::onViewRemoved(CView* view) {
+    forgetViewReferences(view);
     if (viewObserver)
         viewObserver->onViewRemoved(this, view);
+}
+
+void CFrame::forgetViewReferences(CView* view) {
+    if (view == focusView)
+        setFocusView(nullptr);
+    hoverViews.erase(std::remove(hoverViews.begin(), hoverViews.end(), view), hoverViews.end());
 }
 
 // --- Repaint and idle ---
 
 void CFrame::invalidRect(const CRect& rect) {
-    if (!isVisible() || !platformFrame)
-        return;
     CRect r = getTransform().transform(rect);
-    platformFrame->invalidRect(r.makeIntegral());
+    invalidateWindowRect(r.makeIntegral());
 }
 
 void CFrame::invalidViewArea() {
-    if (isVisible() && platformFrame)
-        platformFrame->invalidRect(CRect(CPoint(), getViewSize().getSize()));
+    invalidateWindowRect(CRect(CPoint(), getViewSize().getSize()));
+}
+
+void CFrame::invalidateWindowRect(const CRect& windowRect) {
+    if (!isVisible() || !platformFrame || windowRect.isEmpty())
+        return;
+    if (!inEventProcessing()) {
+        platformFrame->invalidRect(windowRect);
+        return;
+    }
+    // Overlapping requests merge into one rectangle.
+    CRect merged = windowRect;
+    for (auto it = collectedRects.begin(); it != collectedRects.end();) {
+        if (it->rectOverlap(merged)) {
+            merged.unite(*it);
+            collectedRects.erase(it);
+            it = collectedRects.begin();
+        } else {
+            ++it;
+        }
+    }
+    collectedRects.push_back(merged);
 }
 
 void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
@@ -157,12 +187,335 @@ void CFrame::idle() {
 
 // --- Pointer ---
 
+Modifiers CFrame::getCurrentModifiers() const {
+    Modifiers held;
+    if (!platformFrame || !platformFrame->getCurrentModifiers(held))
+        return Modifiers();
+    return held;
+}
+
 bool CFrame::getCurrentMouseLocation(CPoint& where) const {
     CPoint position;
     if (!platformFrame || !platformFrame->getCurrentMousePosition(position))
         return false;
     where = getTransform().transform(position);
     return true;
+}
+
+// --- Events ---
+
+void CFrame::platformOnEvent(Event& event) {
+    dispatchEvent(event);
+}
+
+void CFrame::dispatchEvent(Event& event) {
+    // Whatever a handler does (even closing the frame), the frame lives until the end.
+    remember();
+    ++eventDepth;
+    switch (event.type) {
+    case EventType::MouseDown:
+        if (auto* down = dynamic_cast<MouseDownEvent*>(&event))
+            dispatchMouseDown(*down);
+        break;
+    case EventType::MouseMove:
+        if (auto* move = dynamic_cast<MouseMoveEvent*>(&event))
+            dispatchMouseMove(*move);
+        break;
+    case EventType::MouseUp:
+        if (auto* up = dynamic_cast<MouseUpEvent*>(&event))
+            dispatchMouseUp(*up);
+        break;
+    case EventType::MouseExit:
+        // The pointer left the window.
+        if (!getMouseDownView()) {
+            const Modifiers none;
+            for (size_t i = hoverViews.size(); i-- > 0;)
+                if (i < hoverViews.size())
+                    sendHoverEvent(hoverViews[i], false, CPoint(), none);
+            hoverViews.clear();
+        }
+        event.consumed = true;
+        break;
+    case EventType::MouseWheel:
+        if (auto* wheel = dynamic_cast<MouseWheelEvent*>(&event)) {
+            CView::dispatchEvent(*wheel);
+            updateHoverViews(wheel->mousePosition, wheel->modifiers);
+        }
+        break;
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+        if (auto* key = dynamic_cast<KeyboardEvent*>(&event))
+            dispatchKeyboard(*key);
+        break;
+    default:
+        CView::dispatchEvent(event);
+        break;
+    }
+    --eventDepth;
+    if (eventDepth == 0)
+        finishEvent();
+    forget();
+}
+
+void CFrame::finishEvent() {
+    std::vector<CRect> rects;
+    rects.swap(collectedRects);
+    for (const CRect& rect : rects)
+        invalidateWindowRect(rect);
+    while (!afterEvent.empty()) {
+        std::function<void()> function = std::move(afterEvent.front());
+        afterEvent.pop_front();
+        if (function)
+            function();
+    }
+}
+
+bool CFrame::doAfterEventProcessing(std::function<void()>&& function) {
+    if (!inEventProcessing())
+        return false;
+    afterEvent.push_back(std::move(function));
+    return true;
+}
+
+void CFrame::dispatchMouseDown(MouseDownEvent& event) {
+    callMouseObservers(event);
+    if (event.consumed)
+        return;
+    setMouseDownView(nullptr);
+    CView::dispatchEvent(event);
+}
+
+void CFrame::dispatchMouseMove(MouseMoveEvent& event) {
+    updateHoverViews(event.mousePosition, event.modifiers);
+    callMouseObservers(event);
+    if (event.consumed)
+        return;
+    CView::dispatchEvent(event);
+    if (event.consumed)
+        return;
+    // Nothing captured took it: the views under the pointer, innermost first, without buttons.
+    const CPoint local = parentToLocal(event.mousePosition);
+    const CPoint windowWhere = event.mousePosition;
+    event.buttonState.clear();
+    const std::vector<CView*> hovered = hoverViews;
+    for (size_t i = hovered.size(); i-- > 0 && !event.consumed;) {
+        if (std::find(hoverViews.begin(), hoverViews.end(), hovered[i]) == hoverViews.end())
+            continue;
+        const SharedPointer<CView> view(hovered[i]);
+        CPoint where = local;
+        event.mousePosition = view->frameToLocal(where);
+        view->dispatchEvent(event);
+    }
+    event.mousePosition = windowWhere;
+}
+
+void CFrame::dispatchMouseUp(MouseUpEvent& event) {
+    callMouseObservers(event);
+    if (event.consumed) {
+        setMouseDownView(nullptr);
+        return;
+    }
+    CView::dispatchEvent(event);
+    releaseMouseDownView();
+}
+
+void CFrame::dispatchKeyboard(KeyboardEvent& event) {
+    for (size_t i = keyboardHooks.size(); i-- > 0;) {
+        if (i >= keyboardHooks.size())
+            continue;
+        keyboardHooks[i]->onKeyboardEvent(event, this);
+        if (event.consumed)
+            return;
+    }
+    if (focusView) {
+        const SharedPointer<CView> focus(focusView);
+        if (focus->getMouseEnabled()) {
+            focus->dispatchEvent(event);
+            if (event.consumed)
+                return;
+        }
+        for (CView* parent = focus->getParentView(); parent && parent != this;
+             parent = parent->getParentView()) {
+            if (!parent->getMouseEnabled())
+                continue;
+            const SharedPointer<CView> keepAlive(parent);
+            parent->dispatchEvent(event);
+            if (event.consumed || !focus->isAttached())
+                return;
+        }
+    }
+    if (event.type == EventType::KeyDown && event.virt == VirtualKey::Tab &&
+        (event.modifiers.empty() || event.modifiers.is(ModifierKey::Shift))) {
+        advanceNextFocusView(focusView, event.modifiers.is(ModifierKey::Shift));
+        event.consumed = true;
+    }
+}
+
+void CFrame::forEachMouseObserver(const std::function<void(IMouseObserver*)>& call) {
+    // A copy, so observers may unregister during the calls; unregistered ones are skipped.
+    const std::vector<IMouseObserver*> observers = mouseObservers;
+    for (IMouseObserver* observer : observers)
+        if (std::find(mouseObservers.begin(), mouseObservers.end(), observer) !=
+            mouseObservers.end())
+            call(observer);
+}
+
+void CFrame::callMouseObservers(MouseEvent& event) {
+    if (mouseObservers.empty())
+        return;
+    const CPoint windowWhere = event.mousePosition;
+    event.mousePosition = parentToLocal(windowWhere);
+    forEachMouseObserver([&](IMouseObserver* observer) { observer->onMouseEvent(event, this); });
+    event.mousePosition = windowWhere;
+}
+
+void CFrame::updateHoverViews(const CPoint& where, const Modifiers& modifiers) {
+    if (getMouseDownView())
+        return;
+    std::vector<CView*> chain;
+    CView* leaf = getViewAt(where, GetViewOptions().deep().mouseEnabled().includeViewContainer());
+    for (CView* view = leaf; view && view != this; view = view->getParentView())
+        chain.insert(chain.begin(), view);
+    if (chain == hoverViews)
+        return;
+    const std::vector<CView*> old = hoverViews;
+    hoverViews = chain;
+    const CPoint local = parentToLocal(where);
+    const auto contains = [](const std::vector<CView*>& views, CView* view) {
+        return std::find(views.begin(), views.end(), view) != views.end();
+    };
+    for (size_t i = old.size(); i-- > 0;)
+        if (!contains(chain, old[i]) && old[i]->isAttached() && old[i]->getFrame() == this)
+            sendHoverEvent(old[i], false, local, modifiers);
+    for (CView* view : chain)
+        if (!contains(old, view) && contains(hoverViews, view))
+            sendHoverEvent(view, true, local, modifiers);
+}
+
+void CFrame::sendHoverEvent(CView* view, bool entering, const CPoint& frameWhere,
+                            const Modifiers& modifiers) {
+    const SharedPointer<CView> keepAlive(view);
+    CPoint at = frameWhere;
+    view->frameToLocal(at);
+    const auto send = [&](auto&& event) {
+        event.mousePosition = at;
+        event.modifiers = modifiers;
+        view->dispatchEvent(event);
+    };
+    if (entering)
+        send(MouseEnterEvent());
+    else
+        send(MouseExitEvent());
+    forEachMouseObserver([&](IMouseObserver* observer) {
+        if (entering)
+            observer->onMouseEntered(view, this);
+        else
+            observer->onMouseExited(view, this);
+    });
+}
+
+namespace {
+
+template <typename T> void addOnce(std::vector<T*>& list, T* item) {
+    if (item && std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
+}
+
+template <typename T> void removeAllOf(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Appends, in tree order, the views under `container` that can take the keyboard focus.
+void collectFocusableViews(const CViewContainer& container, std::vector<CView*>& views) {
+    container.forEachChild([&views](CView* child) {
+        if (!child->isVisible() || !child->getMouseEnabled())
+            return;
+        if (child->wantsFocus())
+            views.push_back(child);
+        if (auto* inner = dynamic_cast<const CViewContainer*>(child))
+            collectFocusableViews(*inner, views);
+    });
+}
+
+} // namespace
+
+void CFrame::registerMouseObserver(IMouseObserver* observer) {
+    addOnce(mouseObservers, observer);
+}
+
+void CFrame::unregisterMouseObserver(IMouseObserver* observer) {
+    removeAllOf(mouseObservers, observer);
+}
+
+void CFrame::registerKeyboardHook(IKeyboardHook* hook) {
+    addOnce(keyboardHooks, hook);
+}
+
+void CFrame::unregisterKeyboardHook(IKeyboardHook* hook) {
+    removeAllOf(keyboardHooks, hook);
+}
+
+void CFrame::enableTooltips(bool state, uint32_t delayMs) {
+    tooltips = state;
+    tooltipDelayMs = delayMs;
+}
+
+// --- Keyboard focus ---
+
+void CFrame::setFocusView(CView* view) {
+    if (view && (view == this || !view->isAttached() || view->getFrame() != this))
+        view = nullptr;
+    if (view == focusView)
+        return;
+    CView* old = focusView;
+    focusView = view;
+    if (!active)
+        return;
+    if (old) {
+        const SharedPointer<CView> keepAlive(old);
+        old->looseFocus();
+    }
+    if (view && focusView == view) {
+        const SharedPointer<CView> keepAlive(view);
+        view->takeFocus();
+    }
+}
+
+bool CFrame::advanceNextFocusView(CView* oldFocus, bool reverse) {
+    std::vector<CView*> views;
+    collectFocusableViews(*this, views);
+    if (views.empty())
+        return false;
+    auto found = std::find(views.begin(), views.end(), oldFocus);
+    size_t next;
+    if (found == views.end())
+        next = reverse ? views.size() - 1 : 0;
+    else {
+        const size_t index = static_cast<size_t>(found - views.begin());
+        next = reverse ? (index + views.size() - 1) % views.size() : (index + 1) % views.size();
+    }
+    setFocusView(views[next]);
+    return true;
+}
+
+void CFrame::platformOnActivate(bool state) {
+    if (state == active)
+        return;
+    if (!state) {
+        if (focusView) {
+            const SharedPointer<CView> keepAlive(focusView);
+            focusView->looseFocus();
+        }
+        active = false;
+        return;
+    }
+    active = true;
+    if (focusView) {
+        const SharedPointer<CView> keepAlive(focusView);
+        focusView->takeFocus();
+    } else {
+        advanceNextFocusView(nullptr);
+    }
 }
 
 } // namespace VSTGUI

@@ -6,9 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "toolkit/cviewcontainer.h"
+#include "toolkit/ikeyboardhook.h"
+#include "toolkit/imouseobserver.h"
 #include "toolkit/iviewaddedremovedobserver.h"
 #include "toolkit/platform/iplatformframe.h"
 #include "toolkit/platform/platformtype.h"
@@ -89,8 +94,46 @@ public:
     // whatever its own rectangle's origin.
     void drawRect(CDrawContext* context, const CRect& updateRect) override;
 
+    // The modifier keys held now, as the window reports them (none when it cannot tell).
+    Modifiers getCurrentModifiers() const;
+
+    // --- Events ---
+    // Routes an event from the window (positions in window pixels) and marks it consumed
+    // when something took it. Mouse downs, moves and ups go to the mouse observers first,
+    // then to the views (downs to the topmost view under the pointer, moves and the up to the
+    // view that captured the down); keys go to the keyboard hooks, then to the focus view and
+    // its ancestors; the wheel to the topmost view under the pointer. Repaints requested
+    // during the event are sent to the window together at its end, followed by the functions
+    // queued with doAfterEventProcessing.
+    void dispatchEvent(Event& event) override;
+    // Queues `function` to run once the current event is done, and returns true; outside an
+    // event it returns false and drops `function`.
+    bool doAfterEventProcessing(std::function<void()>&& function);
+    bool inEventProcessing() const { return eventDepth > 0; }
+    // Observers and hooks are not owned; each is registered at most once; unregistering
+    // during a callback is safe.
+    void registerMouseObserver(IMouseObserver* observer);
+    void unregisterMouseObserver(IMouseObserver* observer);
+    void registerKeyboardHook(IKeyboardHook* hook);
+    void unregisterKeyboardHook(IKeyboardHook* hook);
+    // Tooltip support: whether it is on, and the hover delay before a tooltip shows.
+    void enableTooltips(bool state, uint32_t delayMs = 1000);
+    bool tooltipsEnabled() const { return tooltips; }
+    uint32_t getTooltipDelay() const { return tooltipDelayMs; }
+
+    // --- Keyboard focus ---
+    // The view that gets key events first, or null. While the window is inactive the view is
+    // only remembered; while active the old view is told looseFocus and the new one
+    // takeFocus. A view not attached to this frame counts as null.
+    void setFocusView(CView* view);
+    CView* getFocusView() const { return focusView; }
+    // Moves the focus to the next (or, `reverse`, previous) visible, mouse-enabled view that
+    // wants focus after `oldFocus`, in tree order, wrapping around. False when there is none.
+    bool advanceNextFocusView(CView* oldFocus, bool reverse = false);
+
     // IPlatformFrameCallback
-    void platformOnActivate(bool state) override { active = state; }
+    void platformOnActivate(bool state) override;
+    void platformOnEvent(Event& event) override;
     void platformDrawRect(CDrawContext* context, const CRect& rect) override;
 
 private:
@@ -98,11 +141,39 @@ private:
     void beforeDelete() override;
     void invalidViewArea() override;
 
+    // Collects `windowRect` while an event is dispatched, else sends it to the window.
+    void invalidateWindowRect(const CRect& windowRect);
+    void finishEvent();
+    void dispatchMouseDown(MouseDownEvent& event);
+    void dispatchMouseMove(MouseMoveEvent& event);
+    void dispatchMouseUp(MouseUpEvent& event);
+    void dispatchKeyboard(KeyboardEvent& event);
+    // Offers `event` (window pixels) to every mouse observer in frame coordinates.
+    void callMouseObservers(MouseEvent& event);
+    // Follows the pointer (window pixels) into and out of views; frozen during a capture.
+    void updateHoverViews(const CPoint& where, const Modifiers& modifiers);
+    // Sends MouseEnter (or MouseExit) to `view`, then tells the mouse observers.
+    void sendHoverEvent(CView* view, bool entering, const CPoint& frameWhere,
+                        const Modifiers& modifiers);
+    void forEachMouseObserver(const std::function<void(IMouseObserver*)>& call);
+    void forgetViewReferences(CView* view);
+
     VSTGUIEditorInterface* editor;
     IViewAddedRemovedObserver* viewObserver = nullptr;
     std::unique_ptr<IPlatformFrame> platformFrame;
     double zoom = 1;
     bool active = false;
+
+    int eventDepth = 0;
+    std::vector<CRect> collectedRects;
+    std::deque<std::function<void()>> afterEvent;
+    std::vector<IMouseObserver*> mouseObservers;
+    std::vector<IKeyboardHook*> keyboardHooks;
+    CView* focusView = nullptr;
+    // The views under the pointer, outermost first.
+    std::vector<CView*> hoverViews;
+    bool tooltips = false;
+    uint32_t tooltipDelayMs = 1000;
 };
 
 } // namespace VSTGUI

@@ -5,15 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/cbaseobject.h"
 #include "toolkit/crect.h"
+#include "toolkit/events.h"
 
 namespace VSTGUI {
 
 class CDrawContext;
 class CFrame;
 class CViewContainer;
+class IViewEventListener;
 class VSTGUIEditorInterface;
 
 // Sent to the parent (notify) after a view's rectangle changed.
@@ -88,7 +91,7 @@ public:
     bool wantsFocus() const { return hasFlag(kWantsFocus); }
 
     // True when `where` (parent coordinates) is on the view's mouseable area.
-    virtual bool hitTest(const CPoint& where);
+    virtual bool hitTest(const CPoint& where, const Event& event = noEvent());
 
     // --- Tree ---
     // Null while detached, and for the frame.
@@ -106,6 +109,40 @@ public:
     virtual bool attached(CView* parent);
     // Reports the view to the frame and unlinks it. False when not attached.
     virtual bool removed(CView* parent);
+
+    // --- Events ---
+    // Offers `event` to the view's event listeners (last registered first, stopping when one
+    // consumes it), then to the handler for its type. Positions are in parent coordinates.
+    virtual void dispatchEvent(Event& event);
+    // The handlers per event type. The mouse handlers call the older handlers below and
+    // consume the event when those report it handled.
+    virtual void onMouseDownEvent(MouseDownEvent& event);
+    virtual void onMouseMoveEvent(MouseMoveEvent& event);
+    virtual void onMouseUpEvent(MouseUpEvent& event);
+    virtual void onMouseCancelEvent(MouseCancelEvent& event);
+    virtual void onMouseEnterEvent(MouseEnterEvent& event);
+    virtual void onMouseExitEvent(MouseExitEvent& event);
+    virtual void onMouseWheelEvent(MouseWheelEvent& /*event*/) {}
+    virtual void onKeyboardEvent(KeyboardEvent& /*event*/) {}
+    // The older mouse handlers (`where` in parent coordinates); the defaults do nothing and
+    // return kMouseEventNotImplemented.
+    virtual CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons);
+    virtual CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons);
+    virtual CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons);
+    virtual CMouseEventResult onMouseCancel();
+    virtual CMouseEventResult onMouseEntered(CPoint& where, const CButtonState& buttons);
+    virtual CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons);
+    // Listeners are not owned; each is registered at most once. They may (un)register
+    // during a call.
+    void registerViewEventListener(IViewEventListener* listener);
+    void unregisterViewEventListener(IViewEventListener* listener);
+    // Called by the frame when the view gains or loses the keyboard focus.
+    virtual void takeFocus() {}
+    virtual void looseFocus() {}
+    // Maps a point in frame coordinates (those of the frame's children) to this view's
+    // parent coordinates, and back.
+    CPoint& frameToLocal(CPoint& point) const;
+    CPoint& localToFrame(CPoint& point) const;
 
 protected:
     ~CView() override = default;
@@ -138,6 +175,7 @@ private:
     uint32_t flags = kMouseEnabled | kVisible;
     int32_t autosizeFlags = kAutosizeNone;
     float alpha = 1.f;
+    std::vector<IViewEventListener*> eventListeners;
 };
 
 } // namespace VSTGUI

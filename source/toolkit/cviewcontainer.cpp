@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/ccontrol.h"
 #include "toolkit/cframe.h"
 
 namespace VSTGUI {
@@ -51,6 +52,8 @@ bool CViewContainer::addView(CView* view, const CRect& mouseableArea, bool mouse
 }
 
 void CViewContainer::detachChild(const SharedPointer<CView>& child, bool withForget) {
+    if (mouseDownView == child.get())
+        mouseDownView = nullptr;
     if (child->isAttached())
         child->removed(this);
     child->setFlag(kSubview, false);
@@ -232,6 +235,10 @@ CPoint CViewContainer::parentToLocal(const CPoint& where) const {
     return transform.inverse().transform(where - getViewSize().getTopLeft());
 }
 
+CPoint CViewContainer::localToParent(const CPoint& where) const {
+    return transform.transform(where) + getViewSize().getTopLeft();
+}
+
 CRect CViewContainer::getLocalBounds() const {
     return transform.inverse().transform(CRect(CPoint(), getViewSize().getSize()));
 }
@@ -276,6 +283,141 @@ bool CViewContainer::getViewsAt(const CPoint& where, ViewList& views,
 
 CView* CViewContainer::getViewAt(const CPoint& where, const GetViewOptions& options) const {
     return collectViewsAt(where, nullptr, options);
+}
+
+// --- Events ---
+
+namespace {
+
+// Moves an event's position into a child's coordinates for the length of one scope.
+class LocalPosition {
+public:
+    LocalPosition(MousePositionEvent& event, const CPoint& local)
+        : event(event), saved(event.mousePosition) {
+        event.mousePosition = local;
+    }
+    ~LocalPosition() { event.mousePosition = saved; }
+    LocalPosition(const LocalPosition&) = delete;
+    LocalPosition& operator=(const LocalPosition&) = delete;
+
+private:
+    MousePositionEvent& event;
+    CPoint saved;
+};
+
+// Offers a click with a modifier held to the listener of a control; true when it took it.
+bool listenerTookModifierClick(CView* view, const MouseDownEvent& event) {
+    if (event.modifiers.empty())
+        return false;
+    auto* control = dynamic_cast<CControl*>(view);
+    if (!control || !control->getListener())
+        return false;
+    return control->getListener()->controlModifierClicked(control,
+                                                          buttonStateFromMouseEvent(event)) != 0;
+}
+
+} // namespace
+
+void CViewContainer::onMouseDownEvent(MouseDownEvent& event) {
+    CView::onMouseDownEvent(event);
+    if (event.consumed)
+        return;
+    const CPoint local = parentToLocal(event.mousePosition);
+    for (size_t i = children.size(); i-- > 0;) {
+        if (i >= children.size())
+            continue;
+        const SharedPointer<CView> child = children[i];
+        if (!child->isVisible() || !child->getMouseEnabled() || !child->hitTest(local, event))
+            continue;
+        const LocalPosition position(event, local);
+        if (listenerTookModifierClick(child.get(), event)) {
+            event.consumed = true;
+            return;
+        }
+        CFrame* frame = getFrame();
+        CView* focusBefore = frame ? frame->getFocusView() : nullptr;
+        child->dispatchEvent(event);
+        if (event.consumed) {
+            // A child that left the tree while handling the click takes nothing more.
+            if (!isChild(child.get()))
+                return;
+            if (frame && child->wantsFocus() && dynamic_cast<CControl*>(child.get()) &&
+                frame->getFocusView() == focusBefore)
+                frame->setFocusView(child.get());
+            if (!event.ignoreFollowUpMoveAndUpEvents())
+                setMouseDownView(child.get());
+            return;
+        }
+        if (!child->getTransparency())
+            return;
+    }
+}
+
+void CViewContainer::onMouseMoveEvent(MouseMoveEvent& event) {
+    if (!mouseDownView) {
+        CView::onMouseMoveEvent(event);
+        return;
+    }
+    const SharedPointer<CView> target(mouseDownView);
+    const LocalPosition position(event, parentToLocal(event.mousePosition));
+    target->dispatchEvent(event);
+}
+
+void CViewContainer::onMouseUpEvent(MouseUpEvent& event) {
+    if (!mouseDownView) {
+        CView::onMouseUpEvent(event);
+        return;
+    }
+    const SharedPointer<CView> target(mouseDownView);
+    {
+        const LocalPosition position(event, parentToLocal(event.mousePosition));
+        target->dispatchEvent(event);
+    }
+    if (mouseDownView == target.get())
+        mouseDownView = nullptr;
+}
+
+void CViewContainer::onMouseCancelEvent(MouseCancelEvent& event) {
+    if (!mouseDownView) {
+        CView::onMouseCancelEvent(event);
+        return;
+    }
+    const SharedPointer<CView> target(mouseDownView);
+    mouseDownView = nullptr;
+    target->dispatchEvent(event);
+}
+
+void CViewContainer::setMouseDownView(CView* view) {
+    if (view == mouseDownView)
+        return;
+    const SharedPointer<CView> old(mouseDownView);
+    mouseDownView = view;
+    if (!old)
+        return;
+    MouseCancelEvent cancel;
+    old->dispatchEvent(cancel);
+    if (cancel.consumed)
+        return;
+    MouseUpEvent up(old->getViewSize().getTopLeft() - CPoint(10, 10), {});
+    old->dispatchEvent(up);
+}
+
+void CViewContainer::onMouseWheelEvent(MouseWheelEvent& event) {
+    const CPoint local = parentToLocal(event.mousePosition);
+    for (size_t i = children.size(); i-- > 0;) {
+        if (i >= children.size())
+            continue;
+        const SharedPointer<CView> child = children[i];
+        if (!child->isVisible() || !child->getMouseEnabled() ||
+            !child->getMouseableArea().pointInside(local))
+            continue;
+        {
+            const LocalPosition position(event, local);
+            child->dispatchEvent(event);
+        }
+        if (event.consumed || !child->getTransparency())
+            return;
+    }
 }
 
 // --- Repaint ---

@@ -127,6 +127,32 @@ public:
     const CColor& getBackgroundColor() const { return backgroundColor; }
     void setBackgroundColorDrawStyle(CDrawStyle style);
     CDrawStyle getBackgroundColorDrawStyle() const { return backgroundColorDrawStyle; }
+    // Local coordinates of a point given in the container's parent coordinates, and back.
+    CPoint parentToLocal(const CPoint& where) const;
+    CPoint localToParent(const CPoint& where) const;
+
+    // --- Events ---
+    // Mouse down: the container's own older handler first; then the children under the point,
+    // topmost first. A child that consumes the down captures the following moves and the up
+    // (unless it asked for no follow-up events) and, when it is a control that wants focus,
+    // becomes the focus view. An opaque child that does not consume the down stops the search;
+    // a transparent one lets it fall through. With a modifier held, a control's listener is
+    // offered the click first (controlModifierClicked).
+    void onMouseDownEvent(MouseDownEvent& event) override;
+    // Moves and the up go to the capturing child only (the container's own older handlers
+    // when nothing is captured); the up ends the capture.
+    void onMouseMoveEvent(MouseMoveEvent& event) override;
+    void onMouseUpEvent(MouseUpEvent& event) override;
+    // Cancels and ends the capture.
+    void onMouseCancelEvent(MouseCancelEvent& event) override;
+    // The wheel goes to the topmost visible, mouse-enabled child under the point; it falls
+    // through only transparent children that do not consume it.
+    void onMouseWheelEvent(MouseWheelEvent& event) override;
+    // The child capturing the mouse, or null.
+    CView* getMouseDownView() const { return mouseDownView; }
+    // Makes `view` the capture. A replaced capture gets a cancel event and, when it does not
+    // take that, an up event outside its area.
+    void setMouseDownView(CView* view);
 
     // --- Repaint ---
     // Maps `rect` (local coordinates) to the parent, clips it to the container and passes it
@@ -148,8 +174,8 @@ protected:
     ~CViewContainer() override = default;
     void beforeDelete() override;
     void invalidViewArea() override;
-    // Local coordinates of a point given in the container's parent coordinates.
-    CPoint parentToLocal(const CPoint& where) const;
+    // Forgets the capture without telling the capturing view.
+    void releaseMouseDownView() { mouseDownView = nullptr; }
     // The container's area in local coordinates.
     CRect getLocalBounds() const;
     // Paints the background into `rect` (the container's own coordinates, before its
@@ -169,6 +195,7 @@ private:
     void detachChild(const SharedPointer<CView>& child, bool withForget);
 
     std::vector<SharedPointer<CView>> children;
+    CView* mouseDownView = nullptr;
     CGraphicsTransform transform;
     CColor backgroundColor{kBlackCColor};
     CDrawStyle backgroundColorDrawStyle = kDrawFilledAndStroked;

@@ -8,7 +8,9 @@
 #include "toolkit/ccontrol.h"
 #include "toolkit/cframe.h"
 #include "toolkit/cviewcontainer.h"
+#include "toolkit/events.h"
 #include "toolkit/iviewaddedremovedobserver.h"
+#include "toolkit/platform/headless/headlessplatform.h"
 #include "toolkit/vstguieditorinterface.h"
 
 namespace toolkit_test {
@@ -82,5 +84,18 @@ private:
     }
     std::vector<std::string>* log;
 };
+
+// Sends `event` through a headless window as the platform would; true when it was consumed.
+template <typename E> bool deliver(HeadlessFrame* window, E&& event) {
+    window->sendEvent(event);
+    return static_cast<bool>(event.consumed);
+}
+
+inline KeyboardEvent keyDown(VirtualKey virt, Modifiers modifiers = {}) {
+    KeyboardEvent event;
+    event.virt = virt;
+    event.modifiers = modifiers;
+    return event;
+}
 
 } // namespace toolkit_test

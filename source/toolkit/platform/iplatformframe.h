@@ -9,6 +9,7 @@
 namespace VSTGUI {
 
 class CDrawContext;
+struct Event;
 
 // Extra backend-specific settings handed to CFrame::open (for example a host run loop);
 // backends derive their own.
@@ -25,6 +26,9 @@ public:
     // Paints `rect` (window pixels) of the window's content into `context`, whose
     // coordinates are window pixels. The context's state is as before afterwards.
     virtual void platformDrawRect(CDrawContext* context, const CRect& rect) = 0;
+    // An input event from the window: positions in window pixels. The frame routes it to
+    // its views and marks it consumed when one took it.
+    virtual void platformOnEvent(Event& event) = 0;
 
 protected:
     ~IPlatformFrameCallback() = default;

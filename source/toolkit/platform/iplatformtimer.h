@@ -7,7 +7,8 @@ namespace VSTGUI {
 
 class IPlatformTimerCallback {
 public:
-    // Called once per period while the timer runs.
+    // Called once per period while the timer runs. The call may stop or destroy the timer
+    // that made it; a backend touches nothing of that timer after the call returns.
     virtual void fire() = 0;
 
 protected:

@@ -43,6 +43,8 @@ public:
     void setPointerUnknown(bool state) { pointerUnknown = state; }
     // Tells the frame it gained or lost the keyboard focus.
     void activate(bool state) { callback->platformOnActivate(state); }
+    // Delivers an input event (positions in window pixels) as a window would.
+    void sendEvent(Event& event) { callback->platformOnEvent(event); }
 
 private:
     HeadlessPlatform& platform;
