@@ -96,6 +96,8 @@ Frame::~Frame() {
         loop->unregisterEventHandler(this);
     if (backBuffer)
         cairo_surface_destroy(backBuffer);
+    for (xcb_generic_event_t* event : queued)
+        std::free(event);
     xcb_connection_t* c = connection->get();
     if (!connection->broken()) {
         if (windowId != XCB_WINDOW_NONE && !windowGone)
@@ -170,6 +172,7 @@ bool Frame::setSize(const CRect& size) {
     xcb_generic_error_t* error = xcb_request_check(
         c, xcb_configure_window_checked(
                c, windowId, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values));
+    collectQueued();
     if (error) {
         std::free(error);
         return false;
@@ -192,8 +195,7 @@ bool Frame::invalidRect(const CRect& rect) {
     if (r.isEmpty())
         return false;
     addDirty(r.makeIntegral());
-    if (!timerRegistered)
-        timerRegistered = loop->registerTimer(kRepaintMs, this);
+    startRepaintTimer();
     return timerRegistered;
 }
 
@@ -203,6 +205,7 @@ bool Frame::getCurrentMousePosition(CPoint& where) const {
     xcb_connection_t* c = connection->get();
     ReplyPtr<xcb_query_pointer_reply_t> reply(
         xcb_query_pointer_reply(c, xcb_query_pointer(c, windowId), nullptr));
+    const_cast<Frame*>(this)->collectQueued();
     if (!reply || !reply->same_screen)
         return false;
     where = CPoint(reply->win_x, reply->win_y);
@@ -215,6 +218,7 @@ bool Frame::getCurrentModifiers(Modifiers& modifiers) const {
     xcb_connection_t* c = connection->get();
     ReplyPtr<xcb_query_pointer_reply_t> reply(
         xcb_query_pointer_reply(c, xcb_query_pointer(c, windowId), nullptr));
+    const_cast<Frame*>(this)->collectQueued();
     if (!reply)
         return false;
     Modifiers held;
@@ -233,14 +237,8 @@ bool Frame::getCurrentModifiers(Modifiers& modifiers) const {
 // --- Run loop ---
 
 void Frame::onEvent() {
-    const std::shared_ptr<bool> stillAlive = liveness;
-    xcb_connection_t* c = connection->get();
-    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-        handle(event);
-        std::free(event);
-        if (!*stillAlive)
-            return; // closed by a handler
-    }
+    if (!dispatchEvents(true))
+        return;
     if (connection->broken()) {
         // A dead connection's descriptor stays readable: stop listening to it.
         if (fdRegistered)
@@ -250,7 +248,42 @@ void Frame::onEvent() {
         dirty.clear();
         return;
     }
-    xcb_flush(c);
+    flushAndCollect();
+}
+
+bool Frame::dispatchEvents(bool readSocket) {
+    const std::shared_ptr<bool> stillAlive = liveness;
+    xcb_connection_t* c = connection->get();
+    for (;;) {
+        xcb_generic_event_t* event = nullptr;
+        if (!queued.empty()) {
+            event = queued.front();
+            queued.pop_front();
+        } else {
+            event = readSocket ? xcb_poll_for_event(c) : xcb_poll_for_queued_event(c);
+        }
+        if (!event)
+            return true;
+        handle(event);
+        std::free(event);
+        if (!*stillAlive)
+            return false; // closed by a handler
+    }
+}
+
+void Frame::collectQueued() {
+    // Waiting for a reply or for the socket to take a request makes XCB read whatever the
+    // server sent meanwhile; those events will not make the descriptor readable again, so
+    // the repaint timer delivers them.
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection->get()))
+        queued.push_back(event);
+    if (!queued.empty())
+        startRepaintTimer();
+}
+
+void Frame::flushAndCollect() {
+    xcb_flush(connection->get());
+    collectQueued();
 }
 
 void Frame::handle(const xcb_generic_event_t* event) {
@@ -259,8 +292,11 @@ void Frame::handle(const xcb_generic_event_t* event) {
         const InputTranslator::Outcome outcome = input->handle(event);
         if (!*stillAlive)
             return;
+        // The server's idea of "now" may lag behind the press's time stamp, which would make
+        // it ignore a request carrying that stamp: ask for the focus as of now.
         if (outcome.takeFocus)
-            xcb_set_input_focus(connection->get(), XCB_INPUT_FOCUS_PARENT, windowId, outcome.time);
+            xcb_set_input_focus(connection->get(), XCB_INPUT_FOCUS_PARENT, windowId,
+                                XCB_CURRENT_TIME);
         if (outcome.input)
             return;
     }
@@ -317,12 +353,19 @@ void Frame::handleXembed(const xcb_client_message_event_t* message) {
 }
 
 void Frame::onTimer() {
-    if (dirty.empty() || !alive()) {
-        stopRepaintTimer();
-        dirty.clear();
+    if (!dispatchEvents(false))
         return;
-    }
-    paint();
+    if (!alive())
+        dirty.clear();
+    if (!dirty.empty() && !paint())
+        return;
+    if (dirty.empty() && queued.empty())
+        stopRepaintTimer();
+}
+
+void Frame::startRepaintTimer() {
+    if (!timerRegistered)
+        timerRegistered = loop->registerTimer(kRepaintMs, this);
 }
 
 void Frame::stopRepaintTimer() {
@@ -366,11 +409,11 @@ bool Frame::ensureBackBuffer() {
     return true;
 }
 
-void Frame::paint() {
+bool Frame::paint() {
     std::vector<CRect> rects;
     rects.swap(dirty);
     if (!ensureBackBuffer())
-        return; // no memory for a buffer this size: nothing can be drawn
+        return true; // no memory for a buffer this size: nothing can be drawn
     ++paints;
     auto* context = new CairoDrawContext(backBuffer, CRect(0, 0, width, height));
     context->beginDraw();
@@ -379,7 +422,7 @@ void Frame::paint() {
         callback->platformDrawRect(context, r);
         if (!*stillAlive) {
             context->forget();
-            return; // closed while painting
+            return false; // closed while painting
         }
     }
     context->endDraw();
@@ -387,7 +430,8 @@ void Frame::paint() {
     cairo_surface_flush(backBuffer);
     for (const CRect& r : rects)
         copyToWindow(r);
-    xcb_flush(connection->get());
+    flushAndCollect();
+    return true;
 }
 
 void Frame::copyToWindow(const CRect& rect) {

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -59,12 +60,19 @@ private:
 
     void onEvent() override;
     void onTimer() override;
+    // Handles queued events (and, with `readSocket`, what the socket has); false when a
+    // handler closed the frame.
+    bool dispatchEvents(bool readSocket);
+    void collectQueued();
+    void flushAndCollect();
     void handle(const xcb_generic_event_t* event);
     void handleXembed(const xcb_client_message_event_t* message);
     void addDirty(const CRect& rect);
-    void paint();
+    // False when the frame was closed while painting.
+    bool paint();
     void copyToWindow(const CRect& rect);
     bool ensureBackBuffer();
+    void startRepaintTimer();
     void stopRepaintTimer();
 
     IPlatformFrameCallback* callback;
@@ -81,6 +89,7 @@ private:
     bool windowGone = false;
     std::unique_ptr<InputTranslator> input;
     std::vector<CRect> dirty;
+    std::deque<xcb_generic_event_t*> queued; // read by XCB outside onEvent, not yet handled
     cairo_surface_t* backBuffer = nullptr;
     std::vector<uint8_t> band; // reused row storage for copies narrower than the buffer
     uint32_t paints = 0;

@@ -56,33 +56,57 @@ VirtualKey InputTranslator::virtualKeyOf(uint32_t keysym) {
         VirtualKey key;
     };
     static const Entry table[] = {
-        {0xff08, VirtualKey::Back},        {0xff09, VirtualKey::Tab},
-        {0xff0b, VirtualKey::Clear},       {0xff0d, VirtualKey::Return},
-        {0xff13, VirtualKey::Pause},       {0xff1b, VirtualKey::Escape},
-        {0x0020, VirtualKey::Space},       {0xff50, VirtualKey::Home},
-        {0xff51, VirtualKey::Left},        {0xff52, VirtualKey::Up},
-        {0xff53, VirtualKey::Right},       {0xff54, VirtualKey::Down},
-        {0xff55, VirtualKey::PageUp},      {0xff56, VirtualKey::PageDown},
-        {0xff57, VirtualKey::End},         {0xff60, VirtualKey::Select},
-        {0xff61, VirtualKey::Print},       {0xff63, VirtualKey::Insert},
-        {0xff6a, VirtualKey::Help},        {0xff8d, VirtualKey::Enter},
-        {0xffff, VirtualKey::Delete},      {0xffaa, VirtualKey::Multiply},
-        {0xffab, VirtualKey::Add},         {0xffac, VirtualKey::Separator},
-        {0xffad, VirtualKey::Subtract},    {0xffae, VirtualKey::Decimal},
-        {0xffaf, VirtualKey::Divide},      {0xff7f, VirtualKey::NumLock},
-        {0xff14, VirtualKey::Scroll},      {0xffe1, VirtualKey::ShiftModifier},
-        {0xffe2, VirtualKey::ShiftModifier}, {0xffe3, VirtualKey::ControlModifier},
-        {0xffe4, VirtualKey::ControlModifier}, {0xffe9, VirtualKey::AltModifier},
-        {0xffea, VirtualKey::AltModifier}, {0xffbd, VirtualKey::Equals},
+        {0xff08, VirtualKey::Back},
+        {0xff09, VirtualKey::Tab},
+        {0xff0b, VirtualKey::Clear},
+        {0xff0d, VirtualKey::Return},
+        {0xff13, VirtualKey::Pause},
+        {0xff1b, VirtualKey::Escape},
+        {0x0020, VirtualKey::Space},
+        {0xff50, VirtualKey::Home},
+        {0xff51, VirtualKey::Left},
+        {0xff52, VirtualKey::Up},
+        {0xff53, VirtualKey::Right},
+        {0xff54, VirtualKey::Down},
+        {0xff55, VirtualKey::PageUp},
+        {0xff56, VirtualKey::PageDown},
+        {0xff57, VirtualKey::End},
+        {0xff60, VirtualKey::Select},
+        {0xff61, VirtualKey::Print},
+        {0xff63, VirtualKey::Insert},
+        {0xff6a, VirtualKey::Help},
+        {0xff8d, VirtualKey::Enter},
+        {0xffff, VirtualKey::Delete},
+        {0xffaa, VirtualKey::Multiply},
+        {0xffab, VirtualKey::Add},
+        {0xffac, VirtualKey::Separator},
+        {0xffad, VirtualKey::Subtract},
+        {0xffae, VirtualKey::Decimal},
+        {0xffaf, VirtualKey::Divide},
+        {0xff7f, VirtualKey::NumLock},
+        {0xff14, VirtualKey::Scroll},
+        {0xffe1, VirtualKey::ShiftModifier},
+        {0xffe2, VirtualKey::ShiftModifier},
+        {0xffe3, VirtualKey::ControlModifier},
+        {0xffe4, VirtualKey::ControlModifier},
+        {0xffe9, VirtualKey::AltModifier},
+        {0xffea, VirtualKey::AltModifier},
+        {0xffbd, VirtualKey::Equals},
         // Keypad keys without NumLock.
-        {0xff95, VirtualKey::Home},        {0xff96, VirtualKey::Left},
-        {0xff97, VirtualKey::Up},          {0xff98, VirtualKey::Right},
-        {0xff99, VirtualKey::Down},        {0xff9a, VirtualKey::PageUp},
-        {0xff9b, VirtualKey::PageDown},    {0xff9c, VirtualKey::End},
-        {0xff9e, VirtualKey::Insert},      {0xff9f, VirtualKey::Delete},
+        {0xff95, VirtualKey::Home},
+        {0xff96, VirtualKey::Left},
+        {0xff97, VirtualKey::Up},
+        {0xff98, VirtualKey::Right},
+        {0xff99, VirtualKey::Down},
+        {0xff9a, VirtualKey::PageUp},
+        {0xff9b, VirtualKey::PageDown},
+        {0xff9c, VirtualKey::End},
+        {0xff9e, VirtualKey::Insert},
+        {0xff9f, VirtualKey::Delete},
     };
     if (keysym >= 0xffb0 && keysym <= 0xffb9)
-        return static_cast<VirtualKey>(static_cast<uint32_t>(VirtualKey::NumPad0) + keysym - 0xffb0);
+        return static_cast<VirtualKey>(static_cast<uint32_t>(VirtualKey::NumPad0) + keysym -
+                                       0xffb0);
     if (keysym >= 0xffbe && keysym <= 0xffc9)
         return static_cast<VirtualKey>(static_cast<uint32_t>(VirtualKey::F1) + keysym - 0xffbe);
     for (const Entry& e : table)
@@ -162,7 +186,6 @@ void InputTranslator::press(const xcb_button_press_event_t* e, Outcome& outcome)
     MouseDownEvent down(where, buttonOf(e->detail));
     down.modifiers = modifiersOf(e->state);
     down.clickCount = clickCount(e->detail, e->time, where);
-    outcome.time = e->time;
     callback->platformOnEvent(down);
     outcome.takeFocus = down.consumed;
 }
@@ -224,9 +247,8 @@ void InputTranslator::key(const xcb_key_press_event_t* e, bool down) {
     const uint32_t keysym = keysymOf(e->detail, e->state);
     KeyboardEvent event(down ? EventType::KeyDown : EventType::KeyUp);
     event.virt = virtualKeyOf(keysym);
-    event.character = event.virt == VirtualKey::None || event.virt == VirtualKey::Space
-                          ? characterOf(keysym)
-                          : 0;
+    event.character =
+        event.virt == VirtualKey::None || event.virt == VirtualKey::Space ? characterOf(keysym) : 0;
     event.modifiers = modifiersOf(e->state);
     if (event.virt == VirtualKey::None && event.character == 0)
         return;

@@ -28,9 +28,8 @@ public:
 
     // What delivering an event asks of the window once the frame is known to be open still.
     struct Outcome {
-        bool input = false;      // the event was an input event of the window
-        bool takeFocus = false;  // a press was consumed: focus the window ...
-        xcb_timestamp_t time = 0; // ... with this time
+        bool input = false;     // the event was an input event of the window
+        bool takeFocus = false; // a press was consumed: focus the window
     };
     // Delivers `event` to the frame when it is an input event of the window. The frame (and
     // this translator) may be closed by the time this returns: the caller checks.

@@ -93,3 +93,14 @@ uint32_t HostWindow::pixel(xcb_window_t w, int x, int y) const {
 }
 
 } // namespace tovrin::test
+
+namespace tovrin::test {
+
+xcb_window_t HostWindow::focus() const {
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t result = r ? r->focus : xcb_window_t{XCB_WINDOW_NONE};
+    free(r);
+    return result;
+}
+
+} // namespace tovrin::test

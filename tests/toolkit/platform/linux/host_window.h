@@ -33,6 +33,8 @@ public:
     void expose(xcb_window_t w);
     // The 0xRRGGBB pixel at (x, y) of `w` as the server holds it.
     uint32_t pixel(xcb_window_t w, int x, int y) const;
+    // The window that has the keyboard focus.
+    xcb_window_t focus() const;
     void destroy();
 
 private:
