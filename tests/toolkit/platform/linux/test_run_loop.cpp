@@ -104,7 +104,8 @@ bool TestRunLoop::runUntil(const std::function<bool()>& done, int ms) {
         const auto now = Clock::now();
         if (now >= deadline)
             return false;
-        step(deadline - now);
+        // Short slices: `done` may depend on the server, which no descriptor announces.
+        step(std::min<Clock::duration>(deadline - now, std::chrono::milliseconds(5)));
     }
     return true;
 }

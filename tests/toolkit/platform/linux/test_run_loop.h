@@ -29,7 +29,7 @@ public:
 
     // Runs for `ms` milliseconds.
     void runFor(int ms);
-    // Runs until `done` holds (checked after every callback) or `ms` milliseconds passed;
+    // Runs until `done` holds (checked at least every 5 ms) or `ms` milliseconds passed;
     // returns whether `done` held.
     bool runUntil(const std::function<bool()>& done, int ms);
 
