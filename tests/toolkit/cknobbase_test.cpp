@@ -342,9 +342,10 @@ TEST(KnobGeometry, ValueAndPointAreInverse) {
         Knob() : CKnobBase(CRect(10, 10, 50, 50), nullptr, 0) {}
         void draw(CDrawContext*) override {}
     };
+    constexpr double pi = 3.14159265358979323846;
     auto knob = makeOwned<Knob>();
-    EXPECT_FLOAT_EQ(static_cast<float>(3 * M_PI / 4), knob->getStartAngle());
-    EXPECT_FLOAT_EQ(static_cast<float>(3 * M_PI / 2), knob->getRangeAngle());
+    EXPECT_FLOAT_EQ(static_cast<float>(3 * pi / 4), knob->getStartAngle());
+    EXPECT_FLOAT_EQ(static_cast<float>(3 * pi / 2), knob->getRangeAngle());
     EXPECT_FLOAT_EQ(1.5f, knob->getZoomFactor());
     EXPECT_FLOAT_EQ(200.f, knob->getKnobRange());
     for (float v : {0.f, 0.2f, 0.5f, 0.8f, 1.f}) {

@@ -1,0 +1,31 @@
+# Writes the artwork header and source: each document NAMES[i] (SOURCE_DIR/NAME.svg) becomes
+# `const char artwork::NAME[]` holding the file's text, and `artwork::all` lists them in order.
+# Run with cmake -P; NAMES is a comma-separated list.
+string(REPLACE "," ";" names "${NAMES}")
+list(LENGTH names count)
+
+set(h "// Generated from resource/*.svg by embed_artwork.cmake: do not edit.\n")
+string(APPEND h "// The editor's SVG documents as NUL-terminated UTF-8 texts in read-only data.\n")
+string(APPEND h "#pragma once\n\n#include <cstddef>\n\nnamespace artwork {\n\n")
+set(c "// Generated from resource/*.svg by embed_artwork.cmake: do not edit.\n")
+string(APPEND c "#include \"resource/tovrin_artwork.h\"\n\nnamespace artwork {\n\n")
+set(table "")
+foreach(name IN LISTS names)
+  file(READ ${SOURCE_DIR}/${name}.svg text)
+  string(FIND "${text}" ")svg\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${name}.svg contains the raw string delimiter )svg\"")
+  endif()
+  string(APPEND h "extern const char ${name}[];\n")
+  string(APPEND c "const char ${name}[] = R\"svg(${text})svg\";\n\n")
+  string(APPEND table "    {\"${name}\", ${name}},\n")
+endforeach()
+string(APPEND h "\nstruct Document {\n    const char* name; // the file name without .svg\n")
+string(APPEND h "    const char* text;\n};\n\n")
+string(APPEND h "constexpr std::size_t documentCount = ${count};\n")
+string(APPEND h "extern const Document documents[documentCount]; // in layout order\n\n")
+string(APPEND h "} // namespace artwork\n")
+string(APPEND c "const Document documents[documentCount] = {\n${table}};\n\n} // namespace artwork\n")
+
+file(WRITE ${HEADER} "${h}")
+file(WRITE ${SOURCE} "${c}")
