@@ -1,5 +1,7 @@
 #include "toolkit/platform/win32/win32_frame_win32.h"
 
+#include <windowsx.h>
+
 #include <cmath>
 
 namespace VSTGUI {
@@ -37,6 +39,7 @@ std::unique_ptr<Frame> Frame::create(IPlatformFrameCallback* callback, const CRe
 }
 
 Frame::~Frame() {
+    *liveness = false;
     if (hwnd) {
         HWND old = hwnd;
         SetWindowLongPtrW(old, GWLP_USERDATA, 0);
@@ -65,7 +68,54 @@ LRESULT CALLBACK Frame::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Mouse and key messages not taken by the frame go on to the default handling.
+    auto handled = [&](bool consumed) {
+        return consumed ? 0 : DefWindowProcW(hwnd, message, wParam, lParam);
+    };
     switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return handled(
+            mouseDown(MouseButton::Left, message == WM_LBUTTONDBLCLK ? 2 : 1, wParam, lParam));
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        return handled(
+            mouseDown(MouseButton::Middle, message == WM_MBUTTONDBLCLK ? 2 : 1, wParam, lParam));
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        return handled(
+            mouseDown(MouseButton::Right, message == WM_RBUTTONDBLCLK ? 2 : 1, wParam, lParam));
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+        mouseDown(GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? MouseButton::Fourth : MouseButton::Fifth,
+                  message == WM_XBUTTONDBLCLK ? 2 : 1, wParam, lParam);
+        return TRUE;
+    case WM_LBUTTONUP:
+        return handled(mouseUp(MouseButton::Left, wParam, lParam));
+    case WM_MBUTTONUP:
+        return handled(mouseUp(MouseButton::Middle, wParam, lParam));
+    case WM_RBUTTONUP:
+        return handled(mouseUp(MouseButton::Right, wParam, lParam));
+    case WM_XBUTTONUP:
+        mouseUp(GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? MouseButton::Fourth : MouseButton::Fifth,
+                wParam, lParam);
+        return TRUE;
+    case WM_MOUSEMOVE:
+        return handled(mouseMove(wParam, lParam));
+    case WM_MOUSELEAVE: {
+        trackingLeave = false;
+        MouseExitEvent exit;
+        callback->platformOnEvent(exit);
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        return handled(wheel(message == WM_MOUSEHWHEEL, wParam, lParam));
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        return handled(key(message == WM_KEYDOWN || message == WM_SYSKEYDOWN, wParam, lParam));
     case WM_ERASEBKGND:
         return 1; // the paint covers everything
     case WM_PAINT:
@@ -80,6 +130,178 @@ LRESULT Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
+}
+
+namespace {
+
+Modifiers modifiersOf(WPARAM mouseKeys) {
+    Modifiers modifiers;
+    if (mouseKeys & MK_SHIFT)
+        modifiers.add(ModifierKey::Shift);
+    if (mouseKeys & MK_CONTROL)
+        modifiers.add(ModifierKey::Control);
+    if (GetKeyState(VK_MENU) < 0)
+        modifiers.add(ModifierKey::Alt);
+    if (GetKeyState(VK_LWIN) < 0)
+        modifiers.add(ModifierKey::Super);
+    return modifiers;
+}
+
+Modifiers heldModifiers() {
+    WPARAM keys = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        keys |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0)
+        keys |= MK_CONTROL;
+    return modifiersOf(keys);
+}
+
+MouseEventButtonState buttonsOf(WPARAM mouseKeys) {
+    MouseEventButtonState buttons;
+    if (mouseKeys & MK_LBUTTON)
+        buttons.add(MouseButton::Left);
+    if (mouseKeys & MK_MBUTTON)
+        buttons.add(MouseButton::Middle);
+    if (mouseKeys & MK_RBUTTON)
+        buttons.add(MouseButton::Right);
+    if (mouseKeys & MK_XBUTTON1)
+        buttons.add(MouseButton::Fourth);
+    if (mouseKeys & MK_XBUTTON2)
+        buttons.add(MouseButton::Fifth);
+    return buttons;
+}
+
+CPoint pointOf(LPARAM lParam) {
+    return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+}
+
+} // namespace
+
+VirtualKey virtualKeyOf(WPARAM vk) {
+    struct Entry {
+        WPARAM vk;
+        VirtualKey key;
+    };
+    static const Entry table[] = {
+        {VK_BACK, VirtualKey::Back},
+        {VK_TAB, VirtualKey::Tab},
+        {VK_CLEAR, VirtualKey::Clear},
+        {VK_RETURN, VirtualKey::Return},
+        {VK_PAUSE, VirtualKey::Pause},
+        {VK_ESCAPE, VirtualKey::Escape},
+        {VK_SPACE, VirtualKey::Space},
+        {VK_NEXT, VirtualKey::Next},
+        {VK_END, VirtualKey::End},
+        {VK_HOME, VirtualKey::Home},
+        {VK_LEFT, VirtualKey::Left},
+        {VK_UP, VirtualKey::Up},
+        {VK_RIGHT, VirtualKey::Right},
+        {VK_DOWN, VirtualKey::Down},
+        {VK_PRIOR, VirtualKey::PageUp},
+        {VK_SELECT, VirtualKey::Select},
+        {VK_PRINT, VirtualKey::Print},
+        {VK_SNAPSHOT, VirtualKey::Snapshot},
+        {VK_INSERT, VirtualKey::Insert},
+        {VK_DELETE, VirtualKey::Delete},
+        {VK_HELP, VirtualKey::Help},
+        {VK_MULTIPLY, VirtualKey::Multiply},
+        {VK_ADD, VirtualKey::Add},
+        {VK_SEPARATOR, VirtualKey::Separator},
+        {VK_SUBTRACT, VirtualKey::Subtract},
+        {VK_DECIMAL, VirtualKey::Decimal},
+        {VK_DIVIDE, VirtualKey::Divide},
+        {VK_NUMLOCK, VirtualKey::NumLock},
+        {VK_SCROLL, VirtualKey::Scroll},
+        {VK_SHIFT, VirtualKey::ShiftModifier},
+        {VK_CONTROL, VirtualKey::ControlModifier},
+        {VK_MENU, VirtualKey::AltModifier},
+        {VK_OEM_PLUS, VirtualKey::Equals},
+    };
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)
+        return static_cast<VirtualKey>(static_cast<uint32_t>(VirtualKey::NumPad0) +
+                                       (vk - VK_NUMPAD0));
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return static_cast<VirtualKey>(static_cast<uint32_t>(VirtualKey::F1) + (vk - VK_F1));
+    for (const Entry& e : table)
+        if (e.vk == vk)
+            return e.key;
+    return VirtualKey::None;
+}
+
+bool Frame::mouseDown(MouseButton button, uint32_t clicks, WPARAM wParam, LPARAM lParam) {
+    const std::shared_ptr<bool> stillAlive = liveness;
+    HWND window = hwnd;
+    if (GetFocus() != window)
+        SetFocus(window); // activates the frame before it sees the press
+    if (!*stillAlive)
+        return true;
+    MouseDownEvent down(pointOf(lParam), button);
+    down.modifiers = modifiersOf(wParam);
+    down.clickCount = clicks;
+    callback->platformOnEvent(down);
+    if (!*stillAlive)
+        return true;
+    if (down.consumed && !down.ignoreFollowUpMoveAndUpEvents())
+        SetCapture(window);
+    return down.consumed;
+}
+
+bool Frame::mouseUp(MouseButton button, WPARAM wParam, LPARAM lParam) {
+    const std::shared_ptr<bool> stillAlive = liveness;
+    HWND window = hwnd;
+    MouseUpEvent up(pointOf(lParam), button);
+    up.modifiers = modifiersOf(wParam);
+    callback->platformOnEvent(up);
+    const bool consumed = up.consumed;
+    // The capture ends with the last button, or with the frame.
+    if (GetCapture() == window && (!*stillAlive || (wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON |
+                                                              MK_XBUTTON1 | MK_XBUTTON2)) == 0))
+        ReleaseCapture();
+    return consumed;
+}
+
+bool Frame::mouseMove(WPARAM wParam, LPARAM lParam) {
+    if (!trackingLeave) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+        trackingLeave = TrackMouseEvent(&track) != 0;
+    }
+    MouseMoveEvent move(pointOf(lParam), buttonsOf(wParam));
+    move.modifiers = modifiersOf(wParam);
+    callback->platformOnEvent(move);
+    return move.consumed;
+}
+
+bool Frame::wheel(bool horizontal, WPARAM wParam, LPARAM lParam) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(hwnd, &p); // wheel messages carry screen coordinates
+    MouseWheelEvent event;
+    event.mousePosition = CPoint(p.x, p.y);
+    event.modifiers = modifiersOf(GET_KEYSTATE_WPARAM(wParam));
+    const CCoord delta = GET_WHEEL_DELTA_WPARAM(wParam) / static_cast<CCoord>(WHEEL_DELTA);
+    if (horizontal)
+        event.deltaX = delta;
+    else
+        event.deltaY = delta;
+    callback->platformOnEvent(event);
+    return event.consumed;
+}
+
+bool Frame::key(bool down, WPARAM wParam, LPARAM lParam) {
+    KeyboardEvent event(down ? EventType::KeyDown : EventType::KeyUp);
+    event.virt = virtualKeyOf(wParam);
+    if (event.virt == VirtualKey::None || event.virt == VirtualKey::Space) {
+        const UINT character =
+            MapVirtualKeyW(static_cast<UINT>(wParam), MAPVK_VK_TO_CHAR) & 0x7fffffff;
+        event.character = character >= 'A' && character <= 'Z' && GetKeyState(VK_SHIFT) >= 0
+                              ? character - 'A' + 'a'
+                              : character;
+    }
+    if (event.virt == VirtualKey::None && event.character == 0)
+        return false;
+    event.modifiers = heldModifiers();
+    event.isRepeat = down && (lParam & (1 << 30)) != 0;
+    callback->platformOnEvent(event);
+    return event.consumed;
 }
 
 void Frame::paint() {

@@ -1,5 +1,7 @@
 // A frame's window on Windows: a child window of the host's window, repainted through the
-// window's own WM_PAINT. Main (user-interface) thread only.
+// window's own WM_PAINT. Mouse, wheel and key messages become toolkit events: a button
+// press focuses the window first, a double-click message counts two clicks, a consumed press
+// captures the mouse until the last button is up. Main (user-interface) thread only.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "toolkit/events.h"
 #include "toolkit/platform/iplatformframe.h"
 
 namespace VSTGUI {
@@ -43,11 +46,24 @@ private:
     explicit Frame(IPlatformFrameCallback* callback) : callback(callback) {}
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
+    // Each returns whether the frame consumed the event; the frame may be closed afterwards
+    // (see `liveness`).
+    bool mouseDown(MouseButton button, uint32_t clicks, WPARAM wParam, LPARAM lParam);
+    bool mouseUp(MouseButton button, WPARAM wParam, LPARAM lParam);
+    bool mouseMove(WPARAM wParam, LPARAM lParam);
+    bool wheel(bool horizontal, WPARAM wParam, LPARAM lParam);
+    bool key(bool down, WPARAM wParam, LPARAM lParam);
 
     IPlatformFrameCallback* callback;
     HWND hwnd = nullptr;
     uint32_t paints = 0;
+    bool trackingLeave = false;
+    // False once destroyed; lets message handlers notice that an event closed the frame.
+    std::shared_ptr<bool> liveness = std::make_shared<bool>(true);
 };
+
+// The toolkit's key for a Windows virtual-key code (None when it has none).
+VirtualKey virtualKeyOf(WPARAM vk);
 
 } // namespace Win32
 } // namespace VSTGUI

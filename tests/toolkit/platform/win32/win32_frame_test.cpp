@@ -7,9 +7,14 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../../testviews.h"
 #include "toolkit/cframe.h"
+#include "toolkit/cknobbase.h"
+#include "toolkit/conoffbutton.h"
+#include "toolkit/knobmode.h"
 #include "toolkit/platform/platformfactory.h"
 #include "toolkit/platform/win32/win32_frame_win32.h"
 #include "toolkit/vstguiinit.h"
@@ -224,6 +229,113 @@ TEST_F(Win32FrameTest, TimersFireOnTheMessageQueueUntilStopped) {
     timer.reset();
     pumpFor(30);
     EXPECT_EQ(fired, counter.fired);
+}
+
+class Knob : public CKnobBase {
+public:
+    Knob(const CRect& size, IControlListener* listener, int32_t tag)
+        : CKnobBase(size, listener, tag) {}
+    void draw(CDrawContext*) override { setDirty(false); }
+};
+
+class Listener : public IControlListener {
+public:
+    explicit Listener(std::vector<std::string>& log) : log(log) {}
+    void valueChanged(CControl*) override { log.push_back("value"); }
+    void controlBeginEdit(CControl*) override { log.push_back("listener.begin"); }
+    void controlEndEdit(CControl*) override { log.push_back("listener.end"); }
+    std::vector<std::string>& log;
+};
+
+// Input as window messages into a 240 x 240 frame in linear knob mode with a 40 x 40 knob
+// (tag 1) at (40, 160), value 0.25, default 0.3, and an on/off button (tag 2) at (150, 20).
+class Win32InputTest : public Win32FrameTest {
+protected:
+    void SetUp() override {
+        Win32FrameTest::SetUp();
+        editor.knobMode = kLinearMode;
+        frame = new CFrame(CRect(0, 0, 240, 240), &editor);
+        knob = new Knob(CRect(40, 160, 80, 200), &listener, 1);
+        knob->setValue(0.25f);
+        knob->setDefaultValue(0.3f);
+        button = new COnOffButton(CRect(150, 20, 190, 60), &listener, 2);
+        frame->addView(knob);
+        frame->addView(button);
+        ASSERT_TRUE(frame->open(host.hwnd, PlatformType::kHWND));
+        hwnd = window(frame)->window();
+        pumpFor(10);
+        log.clear();
+    }
+    void TearDown() override {
+        CControl::CheckDefaultValueEventFunc = savedRule;
+        if (frame)
+            frame->close();
+        Win32FrameTest::TearDown();
+    }
+    void send(UINT message, WPARAM wParam, int x, int y) {
+        SendMessageW(hwnd, message, wParam, MAKELPARAM(x, y));
+    }
+    void drag(int x, int y, int toX, int toY, WPARAM keys = 0) {
+        send(WM_LBUTTONDOWN, MK_LBUTTON | keys, x, y);
+        EXPECT_EQ(hwnd, GetCapture()) << "a consumed press captures the mouse";
+        send(WM_MOUSEMOVE, MK_LBUTTON | keys, toX, toY);
+        send(WM_LBUTTONUP, keys, toX, toY);
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+
+    std::vector<std::string> log;
+    Listener listener{log};
+    toolkit_test::TestEditor editor{&log};
+    CFrame* frame = nullptr;
+    Knob* knob = nullptr;
+    COnOffButton* button = nullptr;
+    HWND hwnd = nullptr;
+    CControl::CheckDefaultValueEventFuncT savedRule = CControl::CheckDefaultValueEventFunc;
+};
+
+TEST_F(Win32InputTest, DraggingAKnobUpAHundredPixelsMovesHalfItsRangeWithGesturesInOrder) {
+    drag(60, 180, 60, 80);
+    EXPECT_NEAR(0.75, knob->getValue(), 1e-6);
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ("listener.begin", log[0]);
+    EXPECT_EQ("editor.begin 1", log[1]);
+    EXPECT_EQ("editor.end 1", log[log.size() - 2]);
+    EXPECT_EQ("listener.end", log.back());
+}
+
+TEST_F(Win32InputTest, ShiftMakesTheDragFiner) {
+    drag(60, 180, 60, 80, MK_SHIFT);
+    EXPECT_NEAR(0.25 + 100.0 / 300.0, knob->getValue(), 1e-6);
+}
+
+TEST_F(Win32InputTest, ADoubleClickRestoresTheDefault) {
+    CControl::CheckDefaultValueEventFunc = [](CControl*, MouseDownEvent& event) {
+        return event.buttonState.isLeft() && event.clickCount == 2;
+    };
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 60, 180);
+    send(WM_LBUTTONUP, 0, 60, 180);
+    EXPECT_EQ(0.25f, knob->getValue());
+    send(WM_LBUTTONDBLCLK, MK_LBUTTON, 60, 180);
+    send(WM_LBUTTONUP, 0, 60, 180);
+    EXPECT_EQ(0.3f, knob->getValue());
+}
+
+TEST_F(Win32InputTest, TheWheelStepsTheKnob) {
+    POINT p{60, 180};
+    ClientToScreen(hwnd, &p);
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(p.x, p.y));
+    EXPECT_NEAR(0.35, knob->getValue(), 1e-6);
+}
+
+TEST_F(Win32InputTest, AnOnOffButtonTogglesByClickAndByReturnOnceFocused) {
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 170, 40);
+    send(WM_LBUTTONUP, 0, 170, 40);
+    EXPECT_EQ(1.f, button->getValue());
+    EXPECT_EQ(hwnd, GetFocus()) << "a press focuses the window";
+    EXPECT_EQ(button, frame->getFocusView());
+    SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+    SendMessageW(hwnd, WM_KEYUP, VK_RETURN, 1);
+    EXPECT_EQ(0.f, button->getValue());
 }
 
 } // namespace
