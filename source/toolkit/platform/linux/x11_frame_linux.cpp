@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "toolkit/platform/linux/cairo_draw_context_linux.h"
+#include "toolkit/platform/window_size.h"
 
 namespace VSTGUI {
 namespace X11 {
@@ -23,18 +24,6 @@ template <typename Reply> struct FreeReply {
     void operator()(Reply* reply) const { std::free(reply); }
 };
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
-
-// Whole-pixel sizes X can make: 1 to kMaxSide a side.
-bool validSize(const CRect& size, int& width, int& height) {
-    const CCoord w = size.getWidth();
-    const CCoord h = size.getHeight();
-    if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1 || w > Frame::kMaxSide ||
-        h > Frame::kMaxSide)
-        return false;
-    width = static_cast<int>(std::lround(w));
-    height = static_cast<int>(std::lround(h));
-    return true;
-}
 
 // True when windows of `visual` at `depth` take the back buffer's pixels as they are:
 // 32-bit little-endian xRGB.
@@ -65,7 +54,7 @@ std::unique_ptr<Frame> Frame::create(IPlatformFrameCallback* callback, const CRe
     int width = 0;
     int height = 0;
     if (!callback || !config || !config->runLoop || parent == XCB_WINDOW_NONE ||
-        !validSize(size, width, height))
+        !windowPixelSize(size, Frame::kMaxSide, width, height))
         return nullptr;
     std::unique_ptr<XcbConnection> connection = XcbConnection::open();
     if (!connection)
@@ -163,7 +152,7 @@ bool Frame::getSize(CRect& size) const {
 bool Frame::setSize(const CRect& size) {
     int newWidth = 0;
     int newHeight = 0;
-    if (!validSize(size, newWidth, newHeight) || !alive())
+    if (!windowPixelSize(size, kMaxSide, newWidth, newHeight) || !alive())
         return false;
     if (newWidth == width && newHeight == height)
         return true;
@@ -199,38 +188,32 @@ bool Frame::invalidRect(const CRect& rect) {
     return timerRegistered;
 }
 
-bool Frame::getCurrentMousePosition(CPoint& where) const {
+bool Frame::queryPointer(CPoint& where, uint16_t& mask) const {
     if (!alive())
         return false;
     xcb_connection_t* c = connection->get();
     ReplyPtr<xcb_query_pointer_reply_t> reply(
         xcb_query_pointer_reply(c, xcb_query_pointer(c, windowId), nullptr));
+    // Only the const view of the frame changes here: events read meanwhile are kept.
     const_cast<Frame*>(this)->collectQueued();
     if (!reply || !reply->same_screen)
         return false;
     where = CPoint(reply->win_x, reply->win_y);
+    mask = reply->mask;
     return true;
 }
 
+bool Frame::getCurrentMousePosition(CPoint& where) const {
+    uint16_t mask = 0;
+    return queryPointer(where, mask);
+}
+
 bool Frame::getCurrentModifiers(Modifiers& modifiers) const {
-    if (!alive())
+    CPoint where;
+    uint16_t mask = 0;
+    if (!queryPointer(where, mask))
         return false;
-    xcb_connection_t* c = connection->get();
-    ReplyPtr<xcb_query_pointer_reply_t> reply(
-        xcb_query_pointer_reply(c, xcb_query_pointer(c, windowId), nullptr));
-    const_cast<Frame*>(this)->collectQueued();
-    if (!reply)
-        return false;
-    Modifiers held;
-    if (reply->mask & XCB_MOD_MASK_SHIFT)
-        held.add(ModifierKey::Shift);
-    if (reply->mask & XCB_MOD_MASK_CONTROL)
-        held.add(ModifierKey::Control);
-    if (reply->mask & (XCB_MOD_MASK_1 | XCB_MOD_MASK_5))
-        held.add(ModifierKey::Alt);
-    if (reply->mask & XCB_MOD_MASK_4)
-        held.add(ModifierKey::Super);
-    modifiers = held;
+    modifiers = InputTranslator::modifiersOf(mask);
     return true;
 }
 

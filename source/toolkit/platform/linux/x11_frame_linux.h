@@ -57,6 +57,8 @@ private:
     Frame(IPlatformFrameCallback* callback, std::unique_ptr<XcbConnection> connection,
           SharedPointer<IRunLoop> loop, RunLoopRegistry& registry);
     bool makeWindow(xcb_window_t parent, const CRect& size);
+    // The pointer position and the X state mask (buttons, modifiers).
+    bool queryPointer(CPoint& where, uint16_t& mask) const;
 
     void onEvent() override;
     void onTimer() override;

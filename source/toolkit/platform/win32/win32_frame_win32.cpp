@@ -4,28 +4,17 @@
 
 #include <cmath>
 
+#include "toolkit/platform/window_size.h"
+
 namespace VSTGUI {
 namespace Win32 {
-namespace {
-
-bool validSize(const CRect& size, int& width, int& height) {
-    const CCoord w = size.getWidth();
-    const CCoord h = size.getHeight();
-    if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1 || w > Frame::kMaxSide ||
-        h > Frame::kMaxSide)
-        return false;
-    width = static_cast<int>(std::lround(w));
-    height = static_cast<int>(std::lround(h));
-    return true;
-}
-
-} // namespace
 
 std::unique_ptr<Frame> Frame::create(IPlatformFrameCallback* callback, const CRect& size,
                                      HWND parent, HINSTANCE instance, ATOM windowClass) {
     int width = 0;
     int height = 0;
-    if (!callback || !parent || !IsWindow(parent) || !validSize(size, width, height))
+    if (!callback || !parent || !IsWindow(parent) ||
+        !windowPixelSize(size, Frame::kMaxSide, width, height))
         return nullptr;
     std::unique_ptr<Frame> frame(new Frame(callback));
     // WM_NCCREATE stores the frame in the window, so messages sent during creation find it.
@@ -323,7 +312,7 @@ bool Frame::getSize(CRect& size) const {
 bool Frame::setSize(const CRect& size) {
     int width = 0;
     int height = 0;
-    if (!hwnd || !validSize(size, width, height))
+    if (!hwnd || !windowPixelSize(size, Frame::kMaxSide, width, height))
         return false;
     return SetWindowPos(hwnd, nullptr, 0, 0, width, height,
                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;

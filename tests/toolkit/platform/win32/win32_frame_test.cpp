@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../../testviews.h"
+#include "../input_scene.h"
 #include "toolkit/cframe.h"
-#include "toolkit/cknobbase.h"
-#include "toolkit/conoffbutton.h"
-#include "toolkit/knobmode.h"
 #include "toolkit/platform/platformfactory.h"
 #include "toolkit/platform/win32/win32_frame_win32.h"
 #include "toolkit/vstguiinit.h"
@@ -231,45 +228,20 @@ TEST_F(Win32FrameTest, TimersFireOnTheMessageQueueUntilStopped) {
     EXPECT_EQ(fired, counter.fired);
 }
 
-class Knob : public CKnobBase {
-public:
-    Knob(const CRect& size, IControlListener* listener, int32_t tag)
-        : CKnobBase(size, listener, tag) {}
-    void draw(CDrawContext*) override { setDirty(false); }
-};
-
-class Listener : public IControlListener {
-public:
-    explicit Listener(std::vector<std::string>& log) : log(log) {}
-    void valueChanged(CControl*) override { log.push_back("value"); }
-    void controlBeginEdit(CControl*) override { log.push_back("listener.begin"); }
-    void controlEndEdit(CControl*) override { log.push_back("listener.end"); }
-    std::vector<std::string>& log;
-};
-
-// Input as window messages into a 240 x 240 frame in linear knob mode with a 40 x 40 knob
-// (tag 1) at (40, 160), value 0.25, default 0.3, and an on/off button (tag 2) at (150, 20).
+// The input scene driven by window messages.
 class Win32InputTest : public Win32FrameTest {
 protected:
     void SetUp() override {
         Win32FrameTest::SetUp();
-        editor.knobMode = kLinearMode;
-        frame = new CFrame(CRect(0, 0, 240, 240), &editor);
-        knob = new Knob(CRect(40, 160, 80, 200), &listener, 1);
-        knob->setValue(0.25f);
-        knob->setDefaultValue(0.3f);
-        button = new COnOffButton(CRect(150, 20, 190, 60), &listener, 2);
-        frame->addView(knob);
-        frame->addView(button);
+        scene = std::make_unique<toolkit_test::InputScene>();
+        frame = scene->frame;
         ASSERT_TRUE(frame->open(host.hwnd, PlatformType::kHWND));
         hwnd = window(frame)->window();
         pumpFor(10);
-        log.clear();
+        scene->log.clear();
     }
     void TearDown() override {
-        CControl::CheckDefaultValueEventFunc = savedRule;
-        if (frame)
-            frame->close();
+        scene.reset();
         Win32FrameTest::TearDown();
     }
     void send(UINT message, WPARAM wParam, int x, int y) {
@@ -283,59 +255,48 @@ protected:
         EXPECT_EQ(nullptr, GetCapture());
     }
 
-    std::vector<std::string> log;
-    Listener listener{log};
-    toolkit_test::TestEditor editor{&log};
+    std::unique_ptr<toolkit_test::InputScene> scene;
     CFrame* frame = nullptr;
-    Knob* knob = nullptr;
-    COnOffButton* button = nullptr;
     HWND hwnd = nullptr;
-    CControl::CheckDefaultValueEventFuncT savedRule = CControl::CheckDefaultValueEventFunc;
 };
 
 TEST_F(Win32InputTest, DraggingAKnobUpAHundredPixelsMovesHalfItsRangeWithGesturesInOrder) {
     drag(60, 180, 60, 80);
-    EXPECT_NEAR(0.75, knob->getValue(), 1e-6);
-    ASSERT_GE(log.size(), 5u);
-    EXPECT_EQ("listener.begin", log[0]);
-    EXPECT_EQ("editor.begin 1", log[1]);
-    EXPECT_EQ("editor.end 1", log[log.size() - 2]);
-    EXPECT_EQ("listener.end", log.back());
+    EXPECT_NEAR(0.75, scene->knob->getValue(), 1e-6);
+    EXPECT_TRUE(scene->gestureInOrder(1)) << ::testing::PrintToString(scene->log);
 }
 
 TEST_F(Win32InputTest, ShiftMakesTheDragFiner) {
     drag(60, 180, 60, 80, MK_SHIFT);
-    EXPECT_NEAR(0.25 + 100.0 / 300.0, knob->getValue(), 1e-6);
+    EXPECT_NEAR(0.25 + 100.0 / 300.0, scene->knob->getValue(), 1e-6);
 }
 
 TEST_F(Win32InputTest, ADoubleClickRestoresTheDefault) {
-    CControl::CheckDefaultValueEventFunc = [](CControl*, MouseDownEvent& event) {
-        return event.buttonState.isLeft() && event.clickCount == 2;
-    };
+    scene->useDoubleClickDefault();
     send(WM_LBUTTONDOWN, MK_LBUTTON, 60, 180);
     send(WM_LBUTTONUP, 0, 60, 180);
-    EXPECT_EQ(0.25f, knob->getValue());
+    EXPECT_EQ(0.25f, scene->knob->getValue());
     send(WM_LBUTTONDBLCLK, MK_LBUTTON, 60, 180);
     send(WM_LBUTTONUP, 0, 60, 180);
-    EXPECT_EQ(0.3f, knob->getValue());
+    EXPECT_EQ(0.3f, scene->knob->getValue());
 }
 
 TEST_F(Win32InputTest, TheWheelStepsTheKnob) {
     POINT p{60, 180};
     ClientToScreen(hwnd, &p);
     SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(p.x, p.y));
-    EXPECT_NEAR(0.35, knob->getValue(), 1e-6);
+    EXPECT_NEAR(0.35, scene->knob->getValue(), 1e-6);
 }
 
 TEST_F(Win32InputTest, AnOnOffButtonTogglesByClickAndByReturnOnceFocused) {
     send(WM_LBUTTONDOWN, MK_LBUTTON, 170, 40);
     send(WM_LBUTTONUP, 0, 170, 40);
-    EXPECT_EQ(1.f, button->getValue());
+    EXPECT_EQ(1.f, scene->button->getValue());
     EXPECT_EQ(hwnd, GetFocus()) << "a press focuses the window";
-    EXPECT_EQ(button, frame->getFocusView());
+    EXPECT_EQ(scene->button, frame->getFocusView());
     SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
     SendMessageW(hwnd, WM_KEYUP, VK_RETURN, 1);
-    EXPECT_EQ(0.f, button->getValue());
+    EXPECT_EQ(0.f, scene->button->getValue());
 }
 
 } // namespace
