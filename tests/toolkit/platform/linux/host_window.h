@@ -33,6 +33,8 @@ public:
     void expose(xcb_window_t w);
     // The 0xRRGGBB pixel at (x, y) of `w` as the server holds it.
     uint32_t pixel(xcb_window_t w, int x, int y) const;
+    // Sends `w` the XEMBED message `message` (4 focus in, 5 focus out, ...) as an embedder.
+    void xembed(xcb_window_t w, uint32_t message);
     // The window that has the keyboard focus.
     xcb_window_t focus() const;
     void destroy();

@@ -126,6 +126,18 @@ TEST_F(X11FrameTest, PaintsTheViewTreeIntoTheWindow) {
     frame->close();
 }
 
+TEST_F(X11FrameTest, TheEmbeddersFocusMessagesActivateTheFrame) {
+    CFrame* frame = open();
+    ASSERT_NE(nullptr, frame);
+    const xcb_window_t w = window(frame)->window();
+    constexpr uint32_t kFocusIn = 4, kFocusOut = 5;
+    host->xembed(w, kFocusOut);
+    EXPECT_TRUE(loop->runUntil([&] { return !frame->isActive(); }, 1000));
+    host->xembed(w, kFocusIn);
+    EXPECT_TRUE(loop->runUntil([&] { return frame->isActive(); }, 1000));
+    frame->close();
+}
+
 TEST_F(X11FrameTest, RefusesWhatItCannotOpenAndLeavesNothingBehind) {
     X11::FrameConfig noLoop;
     struct Case {
