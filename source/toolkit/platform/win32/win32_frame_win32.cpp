@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "toolkit/platform/win32/d2d_draw_context_win32.h"
 #include "toolkit/platform/window_size.h"
 
 namespace VSTGUI {
@@ -17,6 +18,8 @@ std::unique_ptr<Frame> Frame::create(IPlatformFrameCallback* callback, const CRe
         !windowPixelSize(size, Frame::kMaxSide, width, height))
         return nullptr;
     std::unique_ptr<Frame> frame(new Frame(callback));
+    if (FAILED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, &frame->factory)))
+        return nullptr;
     // WM_NCCREATE stores the frame in the window, so messages sent during creation find it.
     HWND created =
         CreateWindowExW(0, reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(windowClass)), nullptr,
@@ -29,6 +32,9 @@ std::unique_ptr<Frame> Frame::create(IPlatformFrameCallback* callback, const CRe
 
 Frame::~Frame() {
     *liveness = false;
+    releaseRenderTarget();
+    if (factory)
+        factory->Release();
     if (hwnd) {
         HWND old = hwnd;
         SetWindowLongPtrW(old, GWLP_USERDATA, 0);
@@ -293,12 +299,61 @@ bool Frame::key(bool down, WPARAM wParam, LPARAM lParam) {
     return event.consumed;
 }
 
+bool Frame::ensureRenderTarget() {
+    if (renderTarget)
+        return true;
+    RECT client;
+    if (!hwnd || !GetClientRect(hwnd, &client))
+        return false;
+    D2D1_RENDER_TARGET_PROPERTIES properties{};
+    properties.type = D2D1_RENDER_TARGET_TYPE_DEFAULT;
+    properties.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
+    properties.dpiX = 96.f;
+    properties.dpiY = 96.f;
+    D2D1_HWND_RENDER_TARGET_PROPERTIES window{};
+    window.hwnd = hwnd;
+    window.pixelSize = {static_cast<UINT32>(client.right), static_cast<UINT32>(client.bottom)};
+    window.presentOptions = D2D1_PRESENT_OPTIONS_RETAIN_CONTENTS;
+    if (FAILED(factory->CreateHwndRenderTarget(properties, window, &renderTarget))) {
+        renderTarget = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void Frame::releaseRenderTarget() {
+    if (renderTarget)
+        renderTarget->Release();
+    renderTarget = nullptr;
+}
+
 void Frame::paint() {
     PAINTSTRUCT ps;
     if (!BeginPaint(hwnd, &ps))
         return;
+    HWND window = hwnd;
     ++paints;
-    EndPaint(hwnd, &ps);
+    const CRect area(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
+    if (!area.isEmpty() && ensureRenderTarget()) {
+        const std::shared_ptr<bool> stillAlive = liveness;
+        const D2D1_SIZE_U size = renderTarget->GetPixelSize();
+        auto* context = new D2DDrawContext(renderTarget, CRect(0, 0, size.width, size.height));
+        context->beginDraw();
+        callback->platformDrawRect(context, area);
+        context->endDraw();
+        const HRESULT result = context->getLastEndDrawResult();
+        context->forget();
+        if (!*stillAlive) {
+            EndPaint(window, &ps);
+            return; // closed while painting
+        }
+        // The device went away: draw on a new target next time.
+        if (result == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) {
+            releaseRenderTarget();
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+    }
+    EndPaint(window, &ps);
 }
 
 bool Frame::getSize(CRect& size) const {
@@ -314,8 +369,14 @@ bool Frame::setSize(const CRect& size) {
     int height = 0;
     if (!hwnd || !windowPixelSize(size, Frame::kMaxSide, width, height))
         return false;
-    return SetWindowPos(hwnd, nullptr, 0, 0, width, height,
-                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
+    if (!SetWindowPos(hwnd, nullptr, 0, 0, width, height,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
+        return false;
+    if (renderTarget &&
+        FAILED(renderTarget->Resize({static_cast<UINT32>(width), static_cast<UINT32>(height)})))
+        releaseRenderTarget(); // made again at the next paint
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return true;
 }
 
 bool Frame::invalidRect(const CRect& rect) {

@@ -1,9 +1,12 @@
-// A frame's window on Windows: a child window of the host's window, repainted through the
-// window's own WM_PAINT. Mouse, wheel and key messages become toolkit events: a button
-// press focuses the window first, a double-click message counts two clicks, a consumed press
-// captures the mouse until the last button is up. Main (user-interface) thread only.
+// A frame's window on Windows: a child window of the host's window, repainted on WM_PAINT
+// through a Direct2D render target of the window (premultiplied BGRA, 96 DPI, contents
+// retained between paints), made at the first paint; without one nothing is drawn. Mouse, wheel and
+// key messages become toolkit events: a button press focuses the window first, a double-click
+// message counts two clicks, a consumed press captures the mouse until the last button is up. Main
+// (user-interface) thread only.
 #pragma once
 
+#include <d2d1.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -22,7 +25,7 @@ public:
 
     // A visible child of `parent` of the size of `size` (whole pixels, 1 to kMaxSide a side),
     // of the registered window class `windowClass`. Null, leaving nothing behind, for a
-    // parent that is no window or a size it cannot make.
+    // parent that is no window, a size it cannot make, or without Direct2D.
     static std::unique_ptr<Frame> create(IPlatformFrameCallback* callback, const CRect& size,
                                          HWND parent, HINSTANCE instance, ATOM windowClass);
     ~Frame() override;
@@ -46,6 +49,9 @@ private:
     explicit Frame(IPlatformFrameCallback* callback) : callback(callback) {}
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
+    // The window's render target, made when missing; false when it cannot be made.
+    bool ensureRenderTarget();
+    void releaseRenderTarget();
     // Each returns whether the frame consumed the event; the frame may be closed afterwards
     // (see `liveness`).
     bool mouseDown(MouseButton button, uint32_t clicks, WPARAM wParam, LPARAM lParam);
@@ -56,6 +62,8 @@ private:
 
     IPlatformFrameCallback* callback;
     HWND hwnd = nullptr;
+    ID2D1Factory* factory = nullptr;
+    ID2D1HwndRenderTarget* renderTarget = nullptr;
     uint32_t paints = 0;
     bool trackingLeave = false;
     // False once destroyed; lets message handlers notice that an event closed the frame.

@@ -200,7 +200,7 @@ TEST_F(Win32FrameTest, HundredFramesOpenAndClose) {
     for (int i = 0; i < 100; ++i) {
         CFrame* frame = open(100 + i, 80);
         ASSERT_NE(nullptr, frame) << i;
-        if (i % 10 == 0)
+        if (i == 0) // painting makes a render target, which Wine makes slowly
             pumpFor(5);
         frame->close();
     }
@@ -237,7 +237,6 @@ protected:
         frame = scene->frame;
         ASSERT_TRUE(frame->open(host.hwnd, PlatformType::kHWND));
         hwnd = window(frame)->window();
-        pumpFor(10);
         scene->log.clear();
     }
     void TearDown() override {
