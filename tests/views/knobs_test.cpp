@@ -1,0 +1,125 @@
+#include "views/knobs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "parsed_svg.h"
+#include "recording_context.h"
+#include "views/draw_svg.h"
+
+using namespace VSTGUI;
+using namespace views_test;
+using tovrin::SpecialKnob;
+using tovrin::SpinKnob;
+
+namespace {
+
+constexpr double kDegree = M_PI / 180;
+
+// A 10 × 20 page filled with one colour, so that each recorded fill tells its layer.
+std::string layer(const char* colour) {
+    return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='20'>"
+                       "<rect width='10' height='20' fill='") +
+           colour + "'/></svg>";
+}
+
+const std::string kLayers[4] = {layer("#010000"), layer("#020000"), layer("#030000"),
+                                layer("#040000")};
+const CRect kSize(10, 20, 110, 120);
+
+// The transform a layer drawn at `degrees` gets in `rect`.
+CGraphicsTransform layerTransform(const CRect& rect, double degrees) {
+    const ParsedImage page = parseSvg(kLayers[0]);
+    return tovrin::svgDrawingTransform(*page, rect, false, tovrin::rotation(degrees * kDegree));
+}
+
+void expectTransform(const CGraphicsTransform& expected, const CGraphicsTransform& actual) {
+    for (auto field : {&CGraphicsTransform::m11, &CGraphicsTransform::m12, &CGraphicsTransform::m21,
+                       &CGraphicsTransform::m22, &CGraphicsTransform::dx, &CGraphicsTransform::dy})
+        EXPECT_NEAR(expected.*field, actual.*field, 1e-4);
+}
+
+SharedPointer<SpecialKnob> specialKnob(int32_t steps = 0, const char* second = kLayers[1].c_str()) {
+    return owned(new SpecialKnob(kSize, nullptr, 1, -150, 150, kLayers[0].c_str(), second,
+                                 kLayers[2].c_str(), kLayers[3].c_str(), steps));
+}
+
+} // namespace
+
+TEST(Knobs, QuantiseTheDrawnPositionIntoSteps) {
+    struct Case {
+        int32_t steps;
+        float value;
+        float position;
+    } cases[] = {
+        {4, 0.19f, 0.f}, {4, 0.2f, 0.25f},  {4, 0.5f, 0.5f}, {4, 0.79f, 0.75f},
+        {4, 0.8f, 1.f},  {4, 1.f, 1.f},     {4, 0.f, 0.f},   {1, 0.49f, 0.f},
+        {1, 0.5f, 1.f},  {0, 0.37f, 0.37f}, {0, 1.f, 1.f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.position, tovrin::quantisedPosition(c.value, c.steps))
+            << c.steps << " steps, value " << c.value;
+}
+
+TEST(Knobs, TakeTheirAnglesInDegreesAndKeepThemInRadians) {
+    auto knob = specialKnob();
+    EXPECT_EQ(static_cast<float>(-150.f * 0.017453292519943295), knob->getStartAngle());
+    EXPECT_EQ(static_cast<float>(300.f * 0.017453292519943295), knob->getRangeAngle());
+    auto spin = owned(new SpinKnob(kSize, nullptr, 2, -30, 60, kLayers[0].c_str(), 0));
+    EXPECT_EQ(static_cast<float>(-30.f * 0.017453292519943295), spin->getStartAngle());
+    EXPECT_EQ(static_cast<float>(90.f * 0.017453292519943295), spin->getRangeAngle());
+}
+
+TEST(SpecialKnob, TurnsLayerFourWithTheValueAndLayerTwoAgainstItAtHalfSpeed) {
+    struct Case {
+        float value;
+        int32_t steps;
+        double layer2, layer4; // degrees, clockwise
+    } cases[] = {
+        {1.f, 0, -75, 150},    {0.f, 0, 75, -150},   {0.5f, 0, 0, 0},
+        {0.75f, 0, -37.5, 75}, {0.19f, 4, 75, -150}, // quantised to the start
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "value " << c.value << ", steps " << c.steps);
+        auto knob = specialKnob(c.steps);
+        knob->setValue(c.value);
+        knob->setDirty(true);
+        RecordingContext context;
+        knob->drawRect(&context, CRect(0, 0, 1, 1));
+        ASSERT_EQ(4u, context.calls.size());
+        const double degrees[4] = {0, c.layer2, 0, c.layer4};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(i + 1, context.calls[i].color.red); // drawn in layer order
+            expectTransform(layerTransform(kSize, degrees[i]), context.calls[i].toDevice);
+        }
+        EXPECT_FALSE(knob->isDirty());
+    }
+}
+
+TEST(SpecialKnob, ALayerThatDoesNotParseLeavesTheOthersDrawing) {
+    auto knob = specialKnob(0, "not svg");
+    RecordingContext context;
+    knob->draw(&context);
+    ASSERT_EQ(3u, context.calls.size());
+    EXPECT_EQ(1, context.calls[0].color.red);
+    EXPECT_EQ(3, context.calls[1].color.red);
+    EXPECT_EQ(4, context.calls[2].color.red);
+}
+
+TEST(SpinKnob, TurnsItsDocumentWithTheValueInTheCurrentViewSize) {
+    auto knob = owned(new SpinKnob(CRect(), nullptr, 3, -150, 150, kLayers[3].c_str(), 0));
+    knob->setValue(1.f);
+    for (const CRect& size : {kSize, CRect(0, 0, 40, 30)}) {
+        knob->setViewSize(size);
+        RecordingContext context;
+        knob->draw(&context);
+        ASSERT_EQ(1u, context.calls.size());
+        expectTransform(layerTransform(size, 150), context.calls[0].toDevice);
+        // the page's centre stays on the view's centre
+        const CPoint centre = context.calls[0].toDevice.transform(CPoint(5, 10));
+        EXPECT_NEAR(size.getCenter().x, centre.x, 1e-4);
+        EXPECT_NEAR(size.getCenter().y, centre.y, 1e-4);
+    }
+}
