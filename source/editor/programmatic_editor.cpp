@@ -18,8 +18,15 @@ namespace {
 constexpr uint32_t tooltipDelayMs = 1000;
 constexpr int32 idleRateMs = 300;
 
-ViewRect initialRect(const VSTGUI::CPoint& size) {
-    return ViewRect(0, 0, static_cast<int32>(size.x), static_cast<int32>(size.y));
+// `size` brought within the design size and the largest window (unscaled pixels), whole pixels.
+VSTGUI::CPoint boundedSize(const VSTGUI::CPoint& size, const VSTGUI::CPoint& designSize) {
+    auto bound = [](double value, double lowest, double highest) {
+        if (!(value >= lowest)) // NaN too
+            return std::floor(lowest);
+        return std::floor(value > highest ? highest : value);
+    };
+    return VSTGUI::CPoint(bound(size.x, designSize.x, ProgrammaticEditor::maximumWidth),
+                          bound(size.y, designSize.y, ProgrammaticEditor::maximumHeight));
 }
 
 } // namespace
@@ -28,8 +35,8 @@ ProgrammaticEditor::ProgrammaticEditor(PluginController* controller,
                                        const VSTGUI::CPoint& designSize,
                                        const VSTGUI::CPoint& initialSize)
     : QuorbelEditor(controller, nullptr), designSize(designSize),
-      unscaledSize(std::floor(initialSize.x), std::floor(initialSize.y)) {
-    rect = initialRect(initialSize);
+      unscaledSize(boundedSize(initialSize, designSize)) {
+    rect = ViewRect(0, 0, static_cast<int32>(unscaledSize.x), static_cast<int32>(unscaledSize.y));
     VSTGUI::CView::kDirtyCallAlwaysOnMainThread = true;
     setIdleRate(idleRateMs);
 }

@@ -36,7 +36,8 @@ public:
     // Content scale factors outside (0, maximumScaleFactor] are refused.
     static constexpr double maximumScaleFactor = 8;
 
-    // `designSize` and `initialSize` in unscaled pixels; see QuorbelEditor for `controller`.
+    // `designSize` and `initialSize` in unscaled pixels; see QuorbelEditor for `controller`. The
+    // initial size is brought within the design size and the largest window.
     ProgrammaticEditor(PluginController* controller, const VSTGUI::CPoint& designSize,
                        const VSTGUI::CPoint& initialSize);
 

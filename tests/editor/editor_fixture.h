@@ -20,7 +20,10 @@ inline void openNoPage(const char*) {}
 
 class EditorTest : public ::testing::Test {
 protected:
-    void SetUp() override { controller->setComponentHandler(&handler); }
+    void SetUp() override {
+        controller->setComponentHandler(&handler);
+        dirtyCallsBefore = VSTGUI::CView::kDirtyCallAlwaysOnMainThread;
+    }
     void TearDown() override {
         for (TestEditor* editor : editors) {
             editor->removed();
@@ -28,6 +31,8 @@ protected:
         }
         controller->setComponentHandler(nullptr);
         controller->release();
+        // Editors switch the process-wide repaint mode; other tests expect their own.
+        VSTGUI::CView::kDirtyCallAlwaysOnMainThread = dirtyCallsBefore;
     }
 
     // A new editor of `size` (unscaled pixels), released by the fixture.
@@ -60,10 +65,10 @@ protected:
         return static_cast<long>(std::count(handler.calls.begin(), handler.calls.end(), "dirty 1"));
     }
 
-    static VSTGUI::CPoint frameSize(TestEditor* editor) {
+    static VSTGUI::CPoint frameSize(ProgrammaticEditor* editor) {
         return editor->getFrame()->getViewSize().getSize();
     }
-    static VSTGUI::CPoint viewSize(TestEditor* editor) {
+    static VSTGUI::CPoint viewSize(ProgrammaticEditor* editor) {
         Steinberg::ViewRect r;
         editor->getSize(&r);
         return VSTGUI::CPoint(r.getWidth(), r.getHeight());
@@ -77,6 +82,7 @@ protected:
 
 private:
     int parentWindow = 0;
+    bool dirtyCallsBefore = false;
 };
 
 } // namespace tovrin::testing
