@@ -1,5 +1,7 @@
 #include "editor/editor_platform.h"
 
+#include "editor/host_run_loop_linux.h"
+
 #include <cstring>
 
 namespace tovrin {
@@ -19,7 +21,10 @@ FrameSettings frameSettingsFor(Steinberg::IPlugFrame* plugFrame) {
                                   reinterpret_cast<void**>(&runLoop)) != Steinberg::kResultOk ||
         !runLoop)
         return settings;
+    auto config = std::make_unique<VSTGUI::X11::FrameConfig>();
+    config->runLoop = VSTGUI::owned(static_cast<VSTGUI::X11::IRunLoop*>(new HostRunLoop(runLoop)));
     runLoop->release();
+    settings.config = std::move(config);
     settings.usable = true;
     return settings;
 }
