@@ -3,6 +3,7 @@
 
 #include "bench.h"
 #include "demo.h"
+#include "gui.h"
 #include "render.h"
 
 #include <string>
@@ -11,12 +12,14 @@
 namespace tovrin_host {
 
 struct CommandLine {
-    enum class Command { help, info, render, bench, demo } command = Command::help;
+    enum class Command { help, info, render, bench, demo, gui, snapshot } command = Command::help;
     std::string info_bundle;
     double info_rate = 48000.0;
     RenderOptions render;
     BenchOptions bench;
     DemoOptions demo;
+    GuiOptions gui;
+    SnapshotOptions snapshot;
 };
 
 // Parses the arguments after the program name. False with a one-line error on a bad command

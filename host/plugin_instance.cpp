@@ -369,6 +369,10 @@ bool PluginInstance::start(double sample_rate, int max_block, int precision, boo
     return true;
 }
 
+void PluginInstance::set_edit_listener(ComponentHandler::EditListener listener) {
+    objects_->handler->listener = std::move(listener);
+}
+
 bool PluginInstance::apply_initial_values(const std::vector<ParameterValue>& values,
                                           std::string& error) {
     if (values.empty())

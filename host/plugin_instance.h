@@ -3,6 +3,7 @@
 // (the tool is offline): set-up, processing and teardown happen in the order VST 3 hosts use.
 #pragma once
 
+#include "component_handler.h"
 #include "parameter_changes.h"
 #include "plugin_module.h"
 
@@ -50,6 +51,10 @@ public:
 
     const std::string& class_name() const { return class_name_; }
     bool has_controller() const { return controller_ != nullptr; }
+    // The edit controller (null without one), for its editor.
+    Steinberg::Vst::IEditController* edit_controller() const { return controller_; }
+    // Receives the controller's edits (null: dropped).
+    void set_edit_listener(ComponentHandler::EditListener listener);
 
     std::vector<BusDescription> audio_buses(Steinberg::Vst::BusDirection direction) const;
     Steinberg::int32 event_bus_count(Steinberg::Vst::BusDirection direction) const;
