@@ -6,9 +6,11 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tovrin_host {
 
@@ -33,8 +35,13 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     // Waits (up to `timeoutMs`) until the view has painted the whole window and the picture
-    // has settled, then writes the window's pixels as a PNG file. False with a one-line error.
+    // has settled, then reads the window's pixels (0xRRGGBB, rows top to bottom). False with
+    // a one-line error.
+    virtual bool picture(std::vector<uint32_t>& pixels, int timeoutMs, std::string& error) = 0;
+    // The same, written as a PNG file.
     virtual bool savePicture(const std::string& path, int timeoutMs, std::string& error) = 0;
+    // The native window (the X window id on Linux) the view is embedded in.
+    virtual void* nativeWindow() const = 0;
 };
 
 } // namespace tovrin_host

@@ -126,7 +126,11 @@ public:
     int width() const override { return currentWidth; }
     int height() const override { return currentHeight; }
 
-    bool savePicture(const std::string& path, int timeoutMs, std::string& error) override {
+    void* nativeWindow() const override {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
+    }
+
+    bool picture(std::vector<uint32_t>& result, int timeoutMs, std::string& error) override {
         std::vector<uint32_t> previous, pixels;
         const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         bool settled = false;
@@ -145,8 +149,16 @@ public:
             error = "the editor did not paint its window";
             return false;
         }
+        result.swap(previous);
+        return true;
+    }
+
+    bool savePicture(const std::string& path, int timeoutMs, std::string& error) override {
+        std::vector<uint32_t> pixels;
+        if (!picture(pixels, timeoutMs, error))
+            return false;
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(previous.data()), CAIRO_FORMAT_RGB24, currentWidth,
+            reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, currentWidth,
             currentHeight, currentWidth * 4);
         const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
         cairo_surface_destroy(surface);

@@ -20,7 +20,8 @@ using namespace Steinberg::Vst;
 namespace tovrin_host {
 
 struct PluginInstance::Objects {
-    IPtr<HostApplication> host = owned(new HostApplication);
+    // The SDK's host object counts no references (it never deletes itself): owned here.
+    std::unique_ptr<HostApplication> host = std::make_unique<HostApplication>();
     IPtr<ComponentHandler> handler = owned(new ComponentHandler);
     IPtr<IComponent> component;
     IPtr<IAudioProcessor> processor;

@@ -9,7 +9,7 @@ using namespace Steinberg;
 // A host-side descriptor handler calling the toolkit's handler.
 class HostRunLoop::EventWrapper final : public Linux::IEventHandler {
 public:
-    explicit EventWrapper(VSTGUI::X11::IEventHandler* handler) : handler(handler) {}
+    explicit EventWrapper(VSTGUI::X11::IEventHandler* handler) : handler(handler) { FUNKNOWN_CTOR }
     virtual ~EventWrapper() = default;
     void PLUGIN_API onFDIsSet(Linux::FileDescriptor) override { handler->onEvent(); }
     DECLARE_FUNKNOWN_METHODS
@@ -21,7 +21,7 @@ IMPLEMENT_FUNKNOWN_METHODS(HostRunLoop::EventWrapper, Linux::IEventHandler,
 // A host-side timer handler calling the toolkit's handler.
 class HostRunLoop::TimerWrapper final : public Linux::ITimerHandler {
 public:
-    explicit TimerWrapper(VSTGUI::X11::ITimerHandler* handler) : handler(handler) {}
+    explicit TimerWrapper(VSTGUI::X11::ITimerHandler* handler) : handler(handler) { FUNKNOWN_CTOR }
     virtual ~TimerWrapper() = default;
     void PLUGIN_API onTimer() override { handler->onTimer(); }
     DECLARE_FUNKNOWN_METHODS
