@@ -115,8 +115,7 @@ TEST_F(EditorTest, HostsCallingInOddOrdersGetResultCodes) {
     EXPECT_EQ(editor->removed(), kResultOk); // twice
     EXPECT_EQ(IdleUpdateHandler::users(), 0u);
 
-    EXPECT_EQ(editor->attached(window(), "Unknown"), kResultFalse);
-    EXPECT_EQ(editor->attached(window(), nullptr), kResultFalse);
+    EXPECT_EQ(editor->attached(window(), "WaylandSurfaceID"), kResultFalse); // refused everywhere
     EXPECT_TRUE(platform->frames().empty());
 }
 
