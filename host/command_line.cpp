@@ -15,7 +15,10 @@ const char* const kUsage =
     "  tovrin-host demo BUNDLE [--dir FOLDER] [--set NAME=TEXT ...]\n"
     "  tovrin-host gui BUNDLE [--set NAME=TEXT ...] [--scale F] [--display NAME]\n"
     "  tovrin-host snapshot BUNDLE OUT.png [--size WxH] [--scale F] [--set NAME=TEXT ...]\n"
-    "                       [--display NAME]\n";
+    "                       [--display NAME]\n"
+    "  tovrin-host align REFERENCE TRACK [--from S] [--to S] [--channel N|mix]\n"
+    "                    [--save-preset OUT.vstpreset] [--render OUT] [--bundle BUNDLE]\n"
+    "                    [--no-progress]\n";
 
 namespace {
 // A whole-string number; false on anything else.
@@ -174,6 +177,38 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             if (!has_value)
                 return needs_value();
             result.demo.folder = value();
+        } else if ((arg == "--from" || arg == "--to") && command == "align") {
+            if (!has_value)
+                return needs_value();
+            double seconds = 0.0;
+            if (!to_number(value(), seconds) || seconds < 0.0) {
+                error = arg + " expects a time in seconds ≥ 0, got \"" + args[i] + "\"";
+                return false;
+            }
+            if (arg == "--from")
+                result.align.from = seconds;
+            else
+                result.align.to = seconds;
+        } else if (arg == "--channel" && command == "align") {
+            if (!has_value)
+                return needs_value();
+            const std::string& channel = value();
+            if (channel == "mix") {
+                result.align.channel = 0;
+            } else if (!to_integer(channel, 1, 64, result.align.channel)) {
+                error =
+                    "--channel expects a channel number from 1 or \"mix\", got \"" + channel + "\"";
+                return false;
+            }
+        } else if ((arg == "--save-preset" || arg == "--render" || arg == "--bundle") &&
+                   command == "align") {
+            if (!has_value)
+                return needs_value();
+            (arg == "--save-preset" ? result.align.save_preset
+             : arg == "--render"    ? result.align.render_output
+                                    : result.align.bundle) = value();
+        } else if (arg == "--no-progress" && command == "align") {
+            result.align.progress = false;
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             error = "unknown option " + arg + " for " + command;
             return false;
@@ -220,8 +255,19 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             return false;
         result.snapshot.gui.bundle = positional[0];
         result.snapshot.output = positional[1];
+    } else if (command == "align") {
+        result.command = CommandLine::Command::align;
+        if (!expect(2, "REFERENCE TRACK"))
+            return false;
+        result.align.reference = positional[0];
+        result.align.track = positional[1];
+        if (result.align.to && *result.align.to <= result.align.from) {
+            error = "--to must lie after --from";
+            return false;
+        }
     } else {
-        error = "unknown command \"" + command + "\" (info, render, bench, demo, gui, snapshot)";
+        error = "unknown command \"" + command +
+                "\" (info, render, bench, demo, align, gui, snapshot)";
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // The tool's command line: which command to run and its options.
 #pragma once
 
+#include "align.h"
 #include "bench.h"
 #include "demo.h"
 #include "gui.h"
@@ -12,7 +13,8 @@
 namespace tovrin_host {
 
 struct CommandLine {
-    enum class Command { help, info, render, bench, demo, gui, snapshot } command = Command::help;
+    enum class Command { help, info, render, bench, demo, align, gui, snapshot } command =
+        Command::help;
     std::string info_bundle;
     double info_rate = 48000.0;
     RenderOptions render;
@@ -20,6 +22,7 @@ struct CommandLine {
     DemoOptions demo;
     GuiOptions gui;
     SnapshotOptions snapshot;
+    AlignOptions align;
 };
 
 // Parses the arguments after the program name. False with a one-line error on a bad command

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine command_line;
     command_line.render.progress = stderr_is_terminal();
+    command_line.align.progress = command_line.render.progress;
     std::string error;
     if (!parse_command_line(args, command_line, error)) {
         std::cerr << "tovrin-host: " << error << "\n" << kUsage;
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
         break;
     case CommandLine::Command::snapshot:
         ok = run_snapshot(command_line.snapshot, std::cout, error);
+        break;
+    case CommandLine::Command::align:
+        ok = run_align(command_line.align, std::cout, error);
         break;
     }
     if (!ok) {

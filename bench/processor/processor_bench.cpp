@@ -16,6 +16,19 @@ namespace {
 
 constexpr int block_frames = 512;
 
+// One block of the baseline; kept out of line, like `process`, so that a profiler counts the
+// two per block alike (valgrind --tool=callgrind: instructions per call).
+[[gnu::noinline]] void baseline_block(tovrin::bench::RingDelay& delay, StereoBlock<float>& block,
+                                      int& fade) {
+    for (int f = 0; f < block_frames; ++f) {
+        double l, r;
+        const double w = (fade = (fade + 1) % 2400) * (1.0 / 2400);
+        delay.process(block.in[0][f], block.in[1][f], 528, 700, 1.0, 0.5, w, l, r);
+        block.out[0][f] = static_cast<float>(l);
+        block.out[1][f] = static_cast<float>(r);
+    }
+}
+
 void Baseline(benchmark::State& state) {
     tovrin::bench::RingDelay delay(1056);
     StereoBlock<float> block(block_frames);
@@ -24,13 +37,7 @@ void Baseline(benchmark::State& state) {
     }
     int fade = 0;
     for (auto _ : state) {
-        for (int f = 0; f < block_frames; ++f) {
-            double l, r;
-            const double w = (fade = (fade + 1) % 2400) * (1.0 / 2400);
-            delay.process(block.in[0][f], block.in[1][f], 528, 700, 1.0, 0.5, w, l, r);
-            block.out[0][f] = static_cast<float>(l);
-            block.out[1][f] = static_cast<float>(r);
-        }
+        baseline_block(delay, block, fade);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * block_frames);

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -20,14 +21,24 @@ public:
             }
             const auto items = run.counters.find("items_per_second");
             if (items != run.counters.end() && items->second.value > 0) {
-                ns_per_item[run.benchmark_name()] = 1e9 / items->second.value;
-                order.push_back(run.benchmark_name());
+                auto& times = ns_per_item[run.run_name.function_name];
+                if (times.empty()) {
+                    order.push_back(run.run_name.function_name);
+                }
+                times.push_back(1e9 / items->second.value);
             }
         }
     }
-    std::map<std::string, double> ns_per_item;
+    // Every repetition's time per item, by benchmark.
+    std::map<std::string, std::vector<double>> ns_per_item;
     std::vector<std::string> order;
 };
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
 
 } // namespace
 
@@ -36,11 +47,15 @@ int run_with_ratios(int argc, char** argv, const std::string& baseline_name) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto base = reporter.ns_per_item.find(baseline_name);
-    std::printf("\n%-40s %12s %10s %14s\n", "benchmark", "ns/frame", "x baseline", "x real time");
+    const double base_ns = base != reporter.ns_per_item.end() ? median(base->second) : 0.0;
+    std::printf("\n%-40s %12s %10s %14s %5s\n", "benchmark (median of runs)", "ns/frame",
+                "x baseline", "x real time", "runs");
     for (const auto& name : reporter.order) {
-        const double ns = reporter.ns_per_item[name];
-        const double ratio = base != reporter.ns_per_item.end() ? ns / base->second : 0.0;
-        std::printf("%-40s %12.2f %10.2f %14.0f\n", name.c_str(), ns, ratio, 1e9 / (ns * 48000.0));
+        const auto& times = reporter.ns_per_item[name];
+        const double ns = median(times);
+        const double ratio = base_ns > 0.0 ? ns / base_ns : 0.0;
+        std::printf("%-40s %12.2f %10.2f %14.0f %5zu\n", name.c_str(), ns, ratio,
+                    1e9 / (ns * 48000.0), times.size());
     }
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,7 @@
 // chain, channel count and sample rate, zero-filled before first use.
 #pragma once
 
+#include "fx/delay_ring.h"
 #include "fx/fxops.h"
 
 #include <algorithm>
@@ -104,30 +105,11 @@ public:
     }
 
     sample& delay(double maximum, double time) override {
-        const double m = std::max(maximum, 0.0001);
-        const std::uint64_t length = delay_length_frames(sample_rate, maximum);
-        const double limited = m < time ? m : std::max(0.0, time);
-        const std::uint64_t frames = whole_frames(sample_rate * limited);
-        const std::uint64_t ring_size = (length + 1) * N;
-
-        double* const write_slot = state++;
-        double* const ring = state;
-        std::uint64_t w = slot_to_count(*write_slot);
-        if (w >= ring_size) {
-            w %= ring_size; // never for a state this operation wrote itself
-        }
-        for (std::size_t i = 0; i < N; ++i) {
-            ring[w + i] = values[i];
-        }
-        // Both sums stay below twice the ring size, so one subtraction is the remainder.
-        const std::uint64_t read_sum = w + frames * N;
-        const std::uint64_t r = read_sum >= ring_size ? read_sum - ring_size : read_sum;
-        for (std::size_t i = 0; i < N; ++i) {
-            values[i] = ring[r + i];
-        }
-        const std::uint64_t write_sum = w + length * N;
-        *write_slot = count_to_slot(write_sum >= ring_size ? write_sum - ring_size : write_sum);
-        state += ring_size;
+        const ring_geometry g = ring_geometry_for(sample_rate, maximum, time, N);
+        double* const write_slot = state;
+        const std::uint64_t w = ring_position(*write_slot, g.size);
+        *write_slot = count_to_slot(ring_step(write_slot + 1, g, w, values));
+        state = write_slot + 1 + g.size;
         return *this;
     }
 

@@ -135,7 +135,7 @@ public:
 };
 
 // Hands the chain stored plain values, one per call.
-class param_vals : public params {
+class param_vals final : public params {
 public:
     explicit param_vals(const double* plain) : plain_values(plain) {}
     double amount(ParamName&&, double) override { return plain_values[next_index++]; }

@@ -1,7 +1,8 @@
 #include "processor/plugin_processor.h"
 
-#include "fx/channels.h"
 #include "fx/describe.h"
+#include "fx/parameter_total.h"
+#include "fx/stereo_stream.h"
 #include "processor/parameter_state.h"
 #include "processor/plugin_ids.h"
 
@@ -35,18 +36,31 @@ void compute_plain_values(const std::vector<double>& normalized, std::vector<dou
     describe(calc, target);
 }
 
-// One frame through one chain; allocation-free. Flattened so that the whole description is
-// inlined with its concrete visitor types and every call on them is direct.
-[[gnu::flatten]] inline void run_chain(double left, double right, double sample_rate,
-                                       const std::vector<double>& values,
-                                       std::vector<double>& state, double& out_left,
-                                       double& out_right) {
-    fxparams::param_vals params(values.data());
-    fxops::stereo frame(left, right, sample_rate, state.data());
-    describe(params, frame);
-    out_left = frame.values[0];
-    out_right = frame.values[1];
-}
+// One chain for one phase of a block: its frame processor over its state vector, and its plain
+// values copied onto the stack, where no store into a state vector can reach them, so that what
+// the description derives from them is computed once per phase rather than per frame.
+class PhaseChain {
+public:
+    PhaseChain(double rate, std::vector<double>& state, const std::vector<double>& values)
+        : stream(rate, state.data()) {
+        std::copy_n(values.data(), parameter_total, plain);
+    }
+
+    // One frame through the chain, on the concrete visitor and frame processor so that every
+    // call is direct; allocation-free. Flattened so that the whole description is inlined.
+    [[gnu::flatten]] void run(double left, double right) {
+        fxparams::param_vals params(plain);
+        stream.next(left, right);
+        describe<fxparams::param_vals, fxops::stereo_stream>(params, stream);
+    }
+    double left() const { return stream.values[0]; }
+    double right() const { return stream.values[1]; }
+
+private:
+    static constexpr std::size_t parameter_total = fxparams::parameter_total();
+    fxops::stereo_stream stream;
+    double plain[parameter_total];
+};
 
 template <typename Sample> Sample** channel_buffers(AudioBusBuffers& bus);
 template <> Sample32** channel_buffers<Sample32>(AudioBusBuffers& bus) {
@@ -54,6 +68,55 @@ template <> Sample32** channel_buffers<Sample32>(AudioBusBuffers& bus) {
 }
 template <> Sample64** channel_buffers<Sample64>(AudioBusBuffers& bus) {
     return bus.channelBuffers64;
+}
+
+// The two channels of a block, in and out (they may be the same buffers).
+template <typename Sample> struct StereoBuffers {
+    const Sample* in_left;
+    const Sample* in_right;
+    Sample* out_left;
+    Sample* out_right;
+};
+
+// Frames f … frames − 1 while fade frames remain: the output moves linearly from the outgoing
+// chain's to the current chain's, weight (length − remaining) / length on the current chain.
+// Returns the next frame and counts `remaining` down. Inlined into the block, where both chains
+// are local objects, so that their frame processors live in registers rather than in memory.
+template <typename Sample>
+[[gnu::always_inline]] inline int32
+fade_frames(PhaseChain& outgoing, PhaseChain& current, const StereoBuffers<Sample>& io, int32 f,
+            int32 frames, std::int32_t length, std::int32_t& remaining) {
+    const StereoBuffers<Sample> b = io;
+    std::int32_t left_to_fade = remaining;
+    const double r = 1.0 / static_cast<double>(length);
+    for (; f < frames && left_to_fade > 0; ++f, --left_to_fade) {
+        const double inL = b.in_left[f];
+        const double inR = b.in_right[f];
+        outgoing.run(inL, inR);
+        current.run(inL, inR);
+        const double w = static_cast<double>(length - left_to_fade) * r;
+        b.out_left[f] = static_cast<Sample>(current.left() * w + outgoing.left() * (1.0 - w));
+        b.out_right[f] = static_cast<Sample>(current.right() * w + outgoing.right() * (1.0 - w));
+    }
+    remaining = left_to_fade;
+    return f;
+}
+
+// Frames f … frames − 1 with no fade: both chains run, the current chain's output is heard.
+// Inlined for the same reason as fade_frames.
+template <typename Sample>
+[[gnu::always_inline]] inline void steady_frames(PhaseChain& outgoing, PhaseChain& current,
+                                                 const StereoBuffers<Sample>& io, int32 f,
+                                                 int32 frames) {
+    const StereoBuffers<Sample> b = io;
+    for (; f < frames; ++f) {
+        const double inL = b.in_left[f];
+        const double inR = b.in_right[f];
+        outgoing.run(inL, inR);
+        current.run(inL, inR);
+        b.out_left[f] = static_cast<Sample>(current.left());
+        b.out_right[f] = static_cast<Sample>(current.right());
+    }
 }
 
 } // namespace
@@ -293,36 +356,23 @@ void PluginProcessor::processBlock(Sample** in, Sample** out, int32 frames) {
     const std::int32_t length = fade_length;
     fade_remaining = std::min(fade_remaining, length);
     const double rate = chain_sample_rate;
+    const StereoBuffers<Sample> io{in[0], in[1], out[0], out[1]};
+    // Each phase runs both chains over their state vectors and values as they are when it starts.
     int32 f = 0;
-
-    auto fade_phase = [&] {
-        const double r = 1.0 / static_cast<double>(length);
-        for (; f < frames && fade_remaining > 0; ++f, --fade_remaining) {
-            const double inL = in[0][f];
-            const double inR = in[1][f];
-            double aL, aR, bL, bR;
-            run_chain(inL, inR, rate, outgoing_values, outgoing_state, aL, aR);
-            run_chain(inL, inR, rate, current_values, current_state, bL, bR);
-            const double w = static_cast<double>(length - fade_remaining) * r;
-            out[0][f] = static_cast<Sample>(bL * w + aL * (1.0 - w));
-            out[1][f] = static_cast<Sample>(bR * w + aR * (1.0 - w));
-        }
-    };
-
-    fade_phase();
+    {
+        PhaseChain outgoing(rate, outgoing_state, outgoing_values);
+        PhaseChain current(rate, current_state, current_values);
+        f = fade_frames(outgoing, current, io, f, frames, length, fade_remaining);
+    }
     if (fade_remaining == 0 && values_changed && f < frames) {
         startCrossFade(length);
-        fade_phase();
+        PhaseChain outgoing(rate, outgoing_state, outgoing_values);
+        PhaseChain current(rate, current_state, current_values);
+        f = fade_frames(outgoing, current, io, f, frames, length, fade_remaining);
     }
-    for (; f < frames; ++f) {
-        const double inL = in[0][f];
-        const double inR = in[1][f];
-        double aL, aR, bL, bR;
-        run_chain(inL, inR, rate, outgoing_values, outgoing_state, aL, aR);
-        run_chain(inL, inR, rate, current_values, current_state, bL, bR);
-        out[0][f] = static_cast<Sample>(bL);
-        out[1][f] = static_cast<Sample>(bR);
-    }
+    PhaseChain outgoing(rate, outgoing_state, outgoing_values);
+    PhaseChain current(rate, current_state, current_values);
+    steady_frames(outgoing, current, io, f, frames);
 }
 
 tresult PLUGIN_API PluginProcessor::process(ProcessData& data) {

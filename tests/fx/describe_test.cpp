@@ -1,6 +1,7 @@
 // The effect as a whole: latency, state size, delay per setting, gain and bypass.
 #include "fx/channels.h"
 #include "fx/describe.h"
+#include "fx/parameter_total.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,14 @@ TEST(Describe, LatencyAndStateSize) {
     }
     EXPECT_EQ(2115u, state_size(48000));
     EXPECT_EQ(1945u, state_size(44100));
+}
+
+TEST(Describe, CompileTimeParameterTotalAgreesWithACount) {
+    static_assert(fxparams::parameter_total() == 4, "bypass, Offset, Fine Offset, Gain");
+    fxparams::count counter;
+    fxops::nothing target;
+    describe(counter, target);
+    EXPECT_EQ(counter.n, fxparams::parameter_total());
 }
 
 TEST(Describe, DelayAndGainPerSetting) {

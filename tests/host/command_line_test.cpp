@@ -30,6 +30,31 @@ TEST(CommandLine, ParsesARenderWithEveryOption) {
     EXPECT_FALSE(c.render.compensate);
 }
 
+TEST(CommandLine, ParsesAnAlignWithEveryOption) {
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(parse_command_line({"align", "ref.wav", "track.wav", "--from", "1.5", "--to", "20",
+                                    "--channel", "2", "--save-preset", "p.vstpreset", "--render",
+                                    "out.wav", "--bundle", "b.vst3", "--no-progress"},
+                                   c, error))
+        << error;
+    EXPECT_EQ(c.command, CommandLine::Command::align);
+    EXPECT_EQ(c.align.reference, "ref.wav");
+    EXPECT_EQ(c.align.track, "track.wav");
+    EXPECT_EQ(c.align.from, 1.5);
+    EXPECT_EQ(c.align.to, 20.0);
+    EXPECT_EQ(c.align.channel, 2);
+    EXPECT_EQ(c.align.save_preset, "p.vstpreset");
+    EXPECT_EQ(c.align.render_output, "out.wav");
+    EXPECT_EQ(c.align.bundle, "b.vst3");
+    EXPECT_FALSE(c.align.progress);
+    CommandLine defaults;
+    ASSERT_TRUE(parse_command_line({"align", "a", "b", "--channel", "mix"}, defaults, error));
+    EXPECT_EQ(defaults.align.channel, 0);
+    EXPECT_EQ(defaults.align.from, 0.0);
+    EXPECT_FALSE(defaults.align.to);
+}
+
 TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
     const struct {
         std::vector<std::string> args;
@@ -47,6 +72,14 @@ TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
         {{"info", "b", "--vs", "c"}, "unknown option --vs"},
         {{"info", "b", "--rate", "-5"}, "--rate"},
         {{"mix", "b"}, "unknown command"},
+        {{"align", "a"}, "expects REFERENCE TRACK"},
+        {{"align", "a", "b", "--channel", "0"}, "--channel"},
+        {{"align", "a", "b", "--channel", "left"}, "--channel"},
+        {{"align", "a", "b", "--from", "-1"}, "--from"},
+        {{"align", "a", "b", "--to", "x"}, "--to"},
+        {{"align", "a", "b", "--from", "2", "--to", "1"}, "--to must lie after --from"},
+        {{"align", "a", "b", "--render"}, "needs a value"},
+        {{"align", "a", "b", "--set", "Gain=1"}, "unknown option --set"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.message);

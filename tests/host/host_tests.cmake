@@ -2,14 +2,17 @@
 set(_tests ${PROJECT_SOURCE_DIR}/tests/host)
 
 tovrin_add_test(NAME host_unit_test
-  SOURCES ${_tests}/wav_file_test.cpp ${_tests}/command_line_test.cpp
+  SOURCES ${_tests}/wav_file_test.cpp ${_tests}/command_line_test.cpp ${_tests}/align_test.cpp
+  ${_tests}/align_settings_test.cpp
   LIBS tovrin_host_core)
 target_include_directories(host_unit_test PRIVATE ${_tests})
 
 # The command line itself: bad input is one line on stderr and a non-zero exit.
 add_test(NAME host_cli_missing_bundle COMMAND tovrin-host info no-such-bundle.vst3)
 add_test(NAME host_cli_bad_option COMMAND tovrin-host render a b c --block 0)
-set_tests_properties(host_cli_missing_bundle host_cli_bad_option PROPERTIES WILL_FAIL TRUE)
+add_test(NAME host_cli_align_missing_file COMMAND tovrin-host align no-such.wav no-such-either.wav)
+set_tests_properties(host_cli_missing_bundle host_cli_bad_option host_cli_align_missing_file
+  PROPERTIES WILL_FAIL TRUE)
 
 # A third-party bundle from Debian (Linux only): the host is not tied to our plug-in.
 set(TOVRIN_THIRD_PARTY_BUNDLE /usr/lib/vst3/ZamDelay.vst3 CACHE PATH
@@ -27,7 +30,8 @@ endif()
 
 # End to end through our own bundle, once it is part of the build.
 if(TARGET tovrin_vst3)
-  tovrin_add_test(NAME host_tovrin_e2e_test SOURCES ${_tests}/tovrin_e2e_test.cpp
+  tovrin_add_test(NAME host_tovrin_e2e_test
+    SOURCES ${_tests}/tovrin_e2e_test.cpp ${_tests}/align_e2e_test.cpp
     LIBS tovrin_host_core)
   target_include_directories(host_tovrin_e2e_test PRIVATE ${_tests})
   target_compile_definitions(host_tovrin_e2e_test PRIVATE

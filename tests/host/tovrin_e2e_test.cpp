@@ -4,6 +4,7 @@
 // Windows build under Wine produces the same samples.
 #include "audio_fixture.h"
 #include "render.h"
+#include "tovrin_bundle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +15,6 @@ using namespace tovrin_host;
 using namespace tovrin_host::testing;
 
 namespace {
-
-// The folder of the bundle that holds the binary: <bundle>/Contents/<architecture>/<binary>.
-std::string bundle_folder() {
-    return std::filesystem::u8path(TOVRIN_BINARY)
-        .parent_path()
-        .parent_path()
-        .parent_path()
-        .u8string();
-}
 
 // Deterministic noise in -0.5 … 0.5, exactly representable in 32-bit float, different per
 // channel.

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "platform/test_canvas.h"
 #include "toolkit/cframe.h"
-#include "toolkit/platform/offscreen_context.h"
 
 using namespace VSTGUI;
 
@@ -33,8 +33,8 @@ public:
 
 class Canvas {
 public:
-    Canvas(int width, int height) : offscreen(createOffscreenContext(width, height)) {}
-    CDrawContext* context() { return offscreen->getDrawContext(); }
+    Canvas(int width, int height) : offscreen(drawtest::sharedCanvas(width, height)) {}
+    CDrawContext* context() { return offscreen ? offscreen->getDrawContext() : nullptr; }
     // The pixel at (x, y) after drawing.
     CColor at(int x, int y) {
         if (pixels.empty())
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    std::unique_ptr<OffscreenContext> offscreen;
+    OffscreenContext* offscreen;
     std::vector<uint8_t> pixels;
 };
 
@@ -55,6 +55,7 @@ const CColor kNothing(0, 0, 0, 0);
 
 TEST(ViewPainting, ChildrenPaintAtTheirOriginInOrderClippedToThemselvesAndTheUpdate) {
     Canvas canvas(100, 100);
+    ASSERT_TRUE(canvas.context());
     auto* container = new CViewContainer(CRect(10, 10, 60, 60));
     container->setBackgroundColor(kRed);
     auto* below = new FillView(CRect(5, 5, 25, 25), kBlue);
@@ -83,6 +84,7 @@ TEST(ViewPainting, ChildrenPaintAtTheirOriginInOrderClippedToThemselvesAndTheUpd
 
 TEST(ViewPainting, InvisibleChildrenAreSkippedAndAlphaMultiplies) {
     Canvas canvas(40, 20);
+    ASSERT_TRUE(canvas.context());
     auto* container = new CViewContainer(CRect(0, 0, 40, 20));
     container->setBackgroundColor(CColor(255, 255, 255));
     auto* hidden = new FillView(CRect(0, 0, 20, 20), kBlue);
@@ -114,6 +116,7 @@ TEST(ViewPainting, TransparentContainersPaintOnlyTranslucentBackgrounds) {
     };
     for (const Case& c : cases) {
         Canvas canvas(10, 10);
+        ASSERT_TRUE(canvas.context());
         auto* container = new CViewContainer(CRect(0, 0, 10, 10));
         container->setTransparency(c.transparent);
         container->setBackgroundColor(c.color);
@@ -125,6 +128,7 @@ TEST(ViewPainting, TransparentContainersPaintOnlyTranslucentBackgrounds) {
 
 TEST(ViewPainting, FramePaintsUnderItsZoomAndLeavesTheContextAsItWas) {
     Canvas canvas(100, 100);
+    ASSERT_TRUE(canvas.context());
     auto* frame = new CFrame(CRect(0, 0, 50, 50), nullptr);
     frame->setBackgroundColor(kRed);
     auto* view = new FillView(CRect(10, 10, 20, 20), kBlue);

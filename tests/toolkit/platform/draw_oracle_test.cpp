@@ -8,8 +8,8 @@
 
 #include "draw_scenes.h"
 #include "image_compare.h"
-#include "png_reader.h"
-#include "toolkit/platform/offscreen_context.h"
+#include "test_canvas.h"
+#include "test_platform.h"
 
 using namespace drawtest;
 
@@ -19,13 +19,15 @@ class DrawOracle : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(DrawOracle, MatchesTheReferenceRendering) {
     const Scene& scene = GetParam();
+    if (scene.wineLacks && runningUnderWine())
+        GTEST_SKIP() << "Wine's Direct2D draws no " << scene.wineLacks;
     const std::string base = std::string(TOVRIN_DRAW_SCENE_DIR) + "/" + scene.name;
     Image reference;
     ASSERT_TRUE(readPNG(base + ".png", reference)) << base << ".png";
     ASSERT_EQ(scene.width, reference.width);
     ASSERT_EQ(scene.height, reference.height);
 
-    auto offscreen = VSTGUI::createOffscreenContext(scene.width, scene.height);
+    VSTGUI::OffscreenContext* offscreen = sharedCanvas(scene.width, scene.height);
     ASSERT_TRUE(offscreen);
     scene.draw(*offscreen->getDrawContext());
     Image ours{scene.width, scene.height, offscreen->readPixels()};
@@ -48,16 +50,25 @@ INSTANTIATE_TEST_SUITE_P(Scenes, DrawOracle, ::testing::ValuesIn(scenes()),
                              return std::string(info.param.name);
                          });
 
-// The comparison itself must see a missing shape: a scene against an empty picture fails.
-TEST(DrawOracleComparison, SeesAMissingShape) {
+// The comparison must see a shape missing or moved by a few pixels.
+TEST(DrawOracleComparison, SeesMissingAndMovedShapes) {
     const Scene& scene = scenes().front();
-    auto drawn = VSTGUI::createOffscreenContext(scene.width, scene.height);
-    auto empty = VSTGUI::createOffscreenContext(scene.width, scene.height);
-    ASSERT_TRUE(drawn && empty);
-    scene.draw(*drawn->getDrawContext());
-    Image a{scene.width, scene.height, drawn->readPixels()};
-    Image b{scene.width, scene.height, empty->readPixels()};
-    EXPECT_GT(compare(a, b, TOVRIN_DRAW_TOLERANCE).badPixels, TOVRIN_DRAW_MAX_BAD_PIXELS);
+    VSTGUI::OffscreenContext* canvas = sharedCanvas(scene.width, scene.height);
+    ASSERT_TRUE(canvas);
+    scene.draw(*canvas->getDrawContext());
+    const Image drawn{scene.width, scene.height, canvas->readPixels()};
+    const Image empty{scene.width, scene.height,
+                      std::vector<uint8_t>(std::size_t(scene.width) * scene.height * 4, 0)};
+    EXPECT_GT(compare(drawn, empty, TOVRIN_DRAW_TOLERANCE).badPixels, TOVRIN_DRAW_MAX_BAD_PIXELS);
+
+    canvas = sharedCanvas(scene.width, scene.height);
+    {
+        VSTGUI::CDrawContext::Transform moved(*canvas->getDrawContext(),
+                                              VSTGUI::CGraphicsTransform().translate(3, 2));
+        scene.draw(*canvas->getDrawContext());
+    }
+    const Image shifted{scene.width, scene.height, canvas->readPixels()};
+    EXPECT_GT(compare(shifted, drawn, TOVRIN_DRAW_TOLERANCE).badPixels, TOVRIN_DRAW_MAX_BAD_PIXELS);
 }
 
 } // namespace

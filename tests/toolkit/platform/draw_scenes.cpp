@@ -99,37 +99,55 @@ void drawCurves(CDrawContext& context) {
     strokePath(context, path, CColor(0, 0, 0), 2);
 }
 
+void addChevron(CGraphicsPath& path, CCoord left, CCoord top = 20) {
+    path.beginSubpath({left, top});
+    path.addLine({left + 40, top + 20});
+    path.addLine({left, top + 40});
+}
+
 void drawStrokes(CDrawContext& context) {
     smooth(context);
     auto path = newPath(context);
-    path->beginSubpath({20, 20});
-    path->addLine({60, 40});
-    path->addLine({20, 60});
+    addChevron(*path, 20);
     strokePath(context, path, CColor(30, 30, 30), 8);
 
-    path = newPath(context);
-    path->beginSubpath({70, 20});
-    path->addLine({110, 40});
-    path->addLine({70, 60});
+    context.setFrameColor(CColor(50, 50, 200));
+    context.setLineWidth(10);
+    context.setLineStyle(kLineSolid);
+    context.drawLine({20, 90}, {60, 90});
+
+    context.setFrameColor(CColor(120, 80, 0));
+    context.setLineWidth(3);
+    context.drawEllipse(CRect(70, 70, 110, 95));
+}
+
+void drawStrokeStyles(CDrawContext& context) {
+    smooth(context);
+    auto path = newPath(context);
+    addChevron(*path, 20);
     strokePath(context, path, CColor(200, 50, 50), 8,
                CLineStyle(CLineStyle::kLineCapRound, CLineStyle::kLineJoinRound));
+
+    path = newPath(context);
+    addChevron(*path, 70, 55);
+    strokePath(context, path, CColor(0, 90, 140), 8,
+               CLineStyle(CLineStyle::kLineCapButt, CLineStyle::kLineJoinBevel));
 
     context.setFrameColor(CColor(50, 50, 200));
     context.setLineWidth(10);
     context.setLineStyle(CLineStyle(CLineStyle::kLineCapSquare));
-    context.drawLine({20, 80}, {60, 80});
+    context.drawLine({80, 30}, {100, 30});
 
-    // Dashes in line widths: 2 on, 1 off at width 4.
+    // Dashes and their phase in line widths: 2 on, 1 off at width 4.
     context.setFrameColor(CColor(0, 120, 0));
     context.setLineWidth(4);
     context.setLineStyle(
         CLineStyle(CLineStyle::kLineCapButt, CLineStyle::kLineJoinMiter, 0, {2, 1}));
-    context.drawLine({20, 105}, {110, 105});
-
-    context.setFrameColor(CColor(120, 80, 0));
-    context.setLineWidth(3);
-    context.setLineStyle(kLineSolid);
-    context.drawEllipse(CRect(70, 70, 110, 95));
+    context.drawLine({10, 100}, {60, 100});
+    context.setFrameColor(CColor(120, 0, 120));
+    context.setLineStyle(
+        CLineStyle(CLineStyle::kLineCapRound, CLineStyle::kLineJoinMiter, 1, {2, 1}));
+    context.drawLine({10, 112}, {60, 112});
 }
 
 void drawTransforms(CDrawContext& context) {
@@ -164,11 +182,11 @@ void drawLinearGradients(CDrawContext& context) {
         {0, CColor(255, 0, 0)}, {0.5, CColor(255, 255, 0)}, {1, CColor(0, 0, 255)}}));
     context.fillLinearGradient(rect.get(), *rainbow, {10, 0}, {110, 0});
 
-    // Padded beyond both ends, with a translucent last stop.
+    // Padded beyond both ends.
     auto ellipse = newPath(context);
     ellipse->addEllipse(CRect(10, 50, 60, 110));
     auto grey = owned(CGradient::create(0, 0.7, CColor(20, 20, 20), CColor(240, 240, 240)));
-    grey->addColorStop(1, CColor(0, 160, 0, 128));
+    grey->addColorStop(1, CColor(0, 160, 0));
     context.fillLinearGradient(ellipse.get(), *grey, {0, 60}, {0, 100});
 
     // The transform maps the path only; the gradient stays where it was given.
@@ -211,6 +229,19 @@ void drawRadialGradients(CDrawContext& context) {
     context.fillRadialGradient(ellipse.get(), *magenta, {90, 80}, 20, {0, 0}, false, &t);
 }
 
+void drawTranslucentGradients(CDrawContext& context) {
+    smooth(context);
+    auto rect = newPath(context);
+    rect->addRect(CRect(10, 10, 110, 50));
+    auto fading = owned(CGradient::create(0, 1, CColor(255, 0, 0), CColor(0, 0, 255, 64)));
+    context.fillLinearGradient(rect.get(), *fading, {10, 0}, {110, 0});
+
+    auto ellipse = newPath(context);
+    ellipse->addEllipse(CRect(20, 55, 100, 115));
+    auto glow = owned(CGradient::create(0, 1, CColor(0, 160, 0, 128), CColor(255, 255, 0)));
+    context.fillRadialGradient(ellipse.get(), *glow, {60, 85}, 30);
+}
+
 void drawState(CDrawContext& context) {
     context.setDrawMode(kAliasing);
     context.setFillColor(CColor(250, 250, 240));
@@ -249,9 +280,11 @@ const std::vector<Scene>& scenes() {
         {"fill_rules", 120, 120, drawFillRules},
         {"curves", 120, 120, drawCurves},
         {"strokes", 120, 120, drawStrokes},
+        {"stroke_styles", 120, 120, drawStrokeStyles, "caps, joins other than miter, or dashes"},
         {"transforms", 120, 120, drawTransforms},
         {"linear_gradients", 120, 120, drawLinearGradients},
         {"radial_gradients", 120, 120, drawRadialGradients},
+        {"translucent_gradients", 120, 120, drawTranslucentGradients, "translucent gradient stops"},
         {"state", 120, 120, drawState},
     };
     return all;

@@ -13,6 +13,8 @@ struct Scene {
     int width;
     int height;
     void (*draw)(VSTGUI::CDrawContext& context);
+    // What Wine's Direct2D does not draw, which this scene needs; null for nothing.
+    const char* wineLacks = nullptr;
 };
 
 const std::vector<Scene>& scenes();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "toolkit/platform/offscreen_context.h"
+#include "test_canvas.h"
 
 namespace drawtest {
 namespace {
@@ -47,7 +47,7 @@ Difference compare(const Image& ours, const Image& reference, int tolerance) {
 }
 
 bool saveDifference(const Image& ours, const Image& reference, const std::string& path) {
-    auto offscreen = VSTGUI::createOffscreenContext(ours.width, ours.height);
+    VSTGUI::OffscreenContext* offscreen = sharedCanvas(ours.width, ours.height);
     if (!offscreen)
         return false;
     VSTGUI::CDrawContext& context = *offscreen->getDrawContext();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "png_reader.h"
+#include "test_platform.h"
 
 namespace drawtest {
 
@@ -21,7 +21,8 @@ struct Difference {
 
 Difference compare(const Image& ours, const Image& reference, int tolerance);
 
-// Saves a picture of the differences (black: equal, red: up to 255) as PNG. False on failure.
+// Saves a picture of the differences (black: equal, red: up to 255) as PNG, drawn on the shared
+// canvas of that size. False on failure.
 bool saveDifference(const Image& ours, const Image& reference, const std::string& path);
 
 } // namespace drawtest

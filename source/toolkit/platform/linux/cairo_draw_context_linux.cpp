@@ -156,4 +156,36 @@ void CairoDrawContext::platformClearRect(const CRect& deviceRect) {
     cairo_restore(cr);
 }
 
+std::vector<uint8_t> readImageSurfacePixels(cairo_surface_t* surface) {
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return {};
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+        return {};
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data)
+        return {};
+    std::vector<uint8_t> rgba(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + std::size_t(y) * stride);
+        uint8_t* out = rgba.data() + std::size_t(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            // Native-endian, premultiplied 0xAARRGGBB.
+            const uint32_t pixel = row[x];
+            const uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : pixel >> 24;
+            const uint32_t channels[3] = {(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF};
+            for (int c = 0; c < 3; ++c)
+                out[4 * x + c] = a == 0 ? 0
+                                        : static_cast<uint8_t>(std::min<uint32_t>(
+                                              255, (channels[c] * 255 + a / 2) / a));
+            out[4 * x + 3] = static_cast<uint8_t>(a);
+        }
+    }
+    return rgba;
+}
+
 } // namespace VSTGUI

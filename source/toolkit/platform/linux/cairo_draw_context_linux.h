@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "toolkit/cdrawcontext.h"
 
 namespace VSTGUI {
@@ -37,5 +40,9 @@ private:
     cairo_surface_t* surface;
     cairo_t* cr;
 };
+
+// The pixels of an ARGB32 or RGB24 image surface as rows of 8-bit red, green, blue, alpha (not
+// premultiplied), top to bottom. Empty for other surfaces.
+std::vector<uint8_t> readImageSurfacePixels(cairo_surface_t* surface);
 
 } // namespace VSTGUI

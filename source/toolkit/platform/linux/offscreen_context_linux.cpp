@@ -22,28 +22,7 @@ public:
 
     std::vector<uint8_t> readPixels() override {
         context->endDraw();
-        const int32_t w = getWidth(), h = getHeight();
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        if (!data)
-            return {};
-        std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
-        for (int32_t y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + std::size_t(y) * stride);
-            uint8_t* out = rgba.data() + std::size_t(y) * w * 4;
-            for (int32_t x = 0; x < w; ++x) {
-                // Native-endian premultiplied ARGB.
-                const uint32_t pixel = row[x];
-                const uint32_t a = pixel >> 24;
-                const uint32_t channels[3] = {(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF,
-                                              pixel & 0xFF};
-                for (int c = 0; c < 3; ++c)
-                    out[4 * x + c] =
-                        a == 0 ? 0 : static_cast<uint8_t>((channels[c] * 255 + a / 2) / a);
-                out[4 * x + 3] = static_cast<uint8_t>(a);
-            }
-        }
-        return rgba;
+        return readImageSurfacePixels(surface);
     }
 
     bool savePNG(const std::string& path) override {

@@ -1,0 +1,105 @@
+#include "align_settings.h"
+
+#include "fx/describe.h"
+#include "fx/number_text.h"
+#include "fx/param_str.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tovrin_host {
+
+namespace {
+constexpr std::size_t kOffset = 1, kFine = 2, kParameterCount = 4;
+
+// Records the delay and the latency a run of the description asks for.
+class DelayProbe : public fxops::nothing {
+public:
+    fxops::sample& delay(double maximum_seconds, double time_seconds) override {
+        maximum = maximum_seconds;
+        time = time_seconds;
+        return *this;
+    }
+    fxops::sample& declare_latency(double seconds) override {
+        latency += seconds;
+        return *this;
+    }
+    double maximum = 0.0, time = 0.0, latency = 0.0;
+};
+
+// The shift for normalized Offset and Fine Offset values, as the processor computes it:
+// plain values from normalized ones, the delay line's frames minus the reported latency.
+std::int64_t shift_for(double sample_rate, double offset_normalized, double fine_normalized) {
+    double normalized[kParameterCount] = {0.0, 0.5, 0.5, 1.0};
+    double plain[kParameterCount] = {};
+    normalized[kOffset] = offset_normalized;
+    normalized[kFine] = fine_normalized;
+    fxparams::param_calc values(normalized, plain);
+    DelayProbe probe;
+    describe(values, probe);
+    const double longest = std::max(probe.maximum, 0.0001);
+    const double limited = std::clamp(probe.time, 0.0, longest);
+    return static_cast<std::int64_t>(fxops::whole_frames(sample_rate * limited)) -
+           static_cast<std::int64_t>(fxops::whole_frames(probe.latency * sample_rate));
+}
+
+const fxparams::param_str& texts() {
+    static const fxparams::param_str converter = [] {
+        fxparams::param_str c;
+        fxops::nothing target;
+        describe(c, target);
+        return c;
+    }();
+    return converter;
+}
+
+// Decimal text without trailing zeros ("0.0291667", "-3.2", "0").
+std::string trimmed(double value, int decimals) {
+    std::string text = fxparams::format_fixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+} // namespace
+
+TovrinReach tovrin_reach(double sample_rate) {
+    return {shift_for(sample_rate, 0.0, 0.0), shift_for(sample_rate, 1.0, 1.0)};
+}
+
+std::optional<std::int64_t> tovrin_shift(double sample_rate, const std::string& offset_text,
+                                         const std::string& fine_text) {
+    const auto offset = texts().from_text[kOffset](offset_text);
+    const auto fine = texts().from_text[kFine](fine_text);
+    if (!offset || !fine)
+        return std::nullopt;
+    return shift_for(sample_rate, *offset, *fine);
+}
+
+std::optional<TovrinSettings> tovrin_settings(double sample_rate, std::int64_t shift, bool invert) {
+    const TovrinReach reach = tovrin_reach(sample_rate);
+    if (shift < reach.earliest || shift > reach.latest)
+        return std::nullopt;
+    const double total_ms = static_cast<double>(shift) * 1000.0 / sample_rate;
+    const double offset_ms = std::clamp(std::round(total_ms * 10.0) / 10.0, -10.0, 10.0);
+    TovrinSettings settings{trimmed(offset_ms, 1), "", invert ? "-1" : "1"};
+    // The shortest Fine text within a hundred-thousandth of a frame of the exact time that
+    // the plug-in turns into the frame; aiming half a frame later is the fallback should
+    // rounding ever put the exact time just below it.
+    for (const double aim : {0.0, 0.5}) {
+        const double fine_ms = total_ms + aim * 1000.0 / sample_rate - offset_ms;
+        for (int decimals = 1; decimals <= 17; ++decimals) {
+            settings.fine = trimmed(fine_ms, decimals);
+            const auto typed = fxparams::parse_number(settings.fine);
+            if (typed && std::fabs(*typed - fine_ms) * sample_rate / 1000.0 <= 1e-5 &&
+                tovrin_shift(sample_rate, settings.offset, settings.fine) == shift)
+                return settings;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace tovrin_host
