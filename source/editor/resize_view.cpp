@@ -19,13 +19,17 @@ ParentSize parentSizeOf(const CRect& parent) {
 
 } // namespace
 
-CRect ResizeView::place(const CRect& parentSize) const {
-    const auto [w, h] = parentSizeOf(parentSize);
+CRect ResizeCoefficients::edges(float w, float h) const {
     const float left = leftW * w + leftH * h;
     const float top = topW * w + topH * h;
     const float right = rightW * w + rightH * h;
     const float bottom = bottomW * w + bottomH * h;
     return CRect(left, top, right, bottom);
+}
+
+CRect ResizeView::place(const CRect& parentSize) const {
+    const auto [w, h] = parentSizeOf(parentSize);
+    return edges(w, h);
 }
 
 CRect ResizeViewA::place(const CRect& parentSize) const {
@@ -45,11 +49,8 @@ CRect ResizeViewA::place(const CRect& parentSize) const {
         const float spare = w - boxW;
         x0 = static_cast<double>(spare) / 2.;
     }
-    const float left = leftW * boxW + leftH * boxH;
-    const float top = topW * boxW + topH * boxH;
-    const float right = rightW * boxW + rightH * boxH;
-    const float bottom = bottomW * boxW + bottomH * boxH;
-    return CRect(left + x0, top + y0, right + x0, bottom + y0);
+    // The edges are widened to double before the offsets are added.
+    return edges(boxW, boxH).offset(x0, y0);
 }
 
 } // namespace tovrin

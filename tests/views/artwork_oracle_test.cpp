@@ -2,7 +2,7 @@
 // both editor sizes, fitted and stretched, turned to the knob angles. Stretching by unequal
 // scales makes a gradient non-conformal, which drawSvg lays out only approximately (a linear
 // gradient perpendicular to its direction in context space, a radial one as a circle): those
-// placements are measured and printed, not held to the thresholds.
+// documents are measured stretched once, at the default size, and not held to the thresholds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +37,10 @@ TEST(ArtworkOracle, EveryDocumentDrawsAsTheReferenceRendererDrawsIt) {
         ASSERT_TRUE(image) << document.name;
         const bool approximate = hasGradients(*image);
         const auto held = [&](const Placement& p) { return !(p.stretch && approximate); };
-        const auto outcomes = compareWithReference(document.name, document.text, editorPlacements(),
+        std::vector<Placement> placements = editorPlacements(approximate);
+        if (approximate)
+            placements.push_back({164, 286, true, 0}); // measured only
+        const auto outcomes = compareWithReference(document.name, document.text, placements,
                                                    Limits(), scratch.path(), held);
         ASSERT_FALSE(outcomes.empty()) << document.name;
         drawtest::Difference fitted, stretched;

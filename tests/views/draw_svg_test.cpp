@@ -1,4 +1,5 @@
 #include "views/draw_svg.h"
+#include "views/svg_document.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,7 @@ std::vector<Call> draw(const NSVGimage* image, const CRect& rect = CRect(0, 0, 1
 }
 
 CGraphicsTransform rotation(double degrees) {
-    const double a = degrees * M_PI / 180;
-    return CGraphicsTransform(std::cos(a), -std::sin(a), std::sin(a), std::cos(a), 0, 0);
+    return tovrin::rotation(degrees * 0.017453292519943295);
 }
 
 } // namespace

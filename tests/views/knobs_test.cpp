@@ -16,7 +16,7 @@ using tovrin::SpinKnob;
 
 namespace {
 
-constexpr double kDegree = M_PI / 180;
+constexpr double kDegree = 0.017453292519943295;
 
 // A 10 × 20 page filled with one colour, so that each recorded fill tells its layer.
 std::string layer(const char* colour) {

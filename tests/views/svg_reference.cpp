@@ -13,6 +13,7 @@
 
 #include "toolkit/platform/offscreen_context.h"
 #include "views/draw_svg.h"
+#include "views/svg_document.h"
 
 namespace views_test {
 
@@ -53,8 +54,7 @@ std::string describe(const Placement& p) {
 }
 
 CGraphicsTransform turn(double degrees) {
-    const double a = degrees * M_PI / 180;
-    return CGraphicsTransform(std::cos(a), -std::sin(a), std::sin(a), std::cos(a), 0, 0);
+    return tovrin::rotation(degrees * 0.017453292519943295);
 }
 
 Image renderOffscreen(const Placement& p, const std::function<void(CDrawContext*)>& draw,

@@ -1,0 +1,62 @@
+// The editor's documents drawn by drawSvg on this platform's offscreen context, against pictures
+// rendered at build time by rsvg-convert from the same documents, fitted into 164 x 286 and the
+// knob layers also turned by -150 and 75 degrees. On Linux the two renderers agree to within
+// antialiasing (see the artwork comparison); under Wine, whose Direct2D draws without
+// antialiasing, edges may differ by a pixel, while a missing or misplaced shape still fails.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../toolkit/platform/image_compare.h"
+#include "../toolkit/platform/test_canvas.h"
+#include "parsed_svg.h"
+#include "resource/tovrin_artwork.h"
+#include "views/draw_svg.h"
+#include "views/svg_document.h"
+
+using namespace VSTGUI;
+using namespace views_test;
+
+namespace {
+
+bool turns(const std::string& name) {
+    for (const char* layer : {"offset_scale", "offset_ornament_ring", "offset_star",
+                              "offset_needle", "fine_needle", "gain_needle"})
+        if (name == layer)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ArtworkPictures, MatchTheReferenceRenderingsOnThisPlatform) {
+    for (const auto& document : artwork::documents) {
+        const ParsedImage image = parseSvg(document.text);
+        ASSERT_TRUE(image) << document.name;
+        for (int angle : {0, -150, 75}) {
+            if (angle != 0 && !turns(document.name))
+                continue;
+            const std::string base = std::string(TOVRIN_ARTWORK_PICTURE_DIR) + "/" + document.name +
+                                     "_" + std::to_string(angle);
+            SCOPED_TRACE(base);
+            drawtest::Image reference;
+            ASSERT_TRUE(drawtest::readPNG(base + ".png", reference));
+            OffscreenContext* canvas = drawtest::sharedCanvas(164, 286);
+            ASSERT_NE(nullptr, canvas);
+            CDrawContext* context = canvas->getDrawContext();
+            context->beginDraw();
+            const CGraphicsTransform turn = tovrin::rotation(angle * 0.017453292519943295);
+            tovrin::drawSvg(context, image.get(), CRect(0, 0, 164, 286), false, &turn);
+            context->endDraw();
+            const drawtest::Image ours{164, 286, canvas->readPixels()};
+            const drawtest::Difference d =
+                drawtest::compare(ours, reference, TOVRIN_ARTWORK_TOLERANCE);
+            EXPECT_LE(d.mean, TOVRIN_ARTWORK_MAX_MEAN);
+            EXPECT_LE(d.badPixels, TOVRIN_ARTWORK_MAX_BAD_PIXELS) << "worst " << d.worst;
+            if (d.mean > TOVRIN_ARTWORK_MAX_MEAN || d.badPixels > TOVRIN_ARTWORK_MAX_BAD_PIXELS) {
+                canvas->savePNG(base + "-ours.png");
+                drawtest::saveDifference(ours, reference, base + "-failing.png");
+            }
+        }
+    }
+}
