@@ -266,8 +266,8 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             return false;
         }
     } else {
-        error = "unknown command \"" + command +
-                "\" (info, render, bench, demo, align, gui, snapshot)";
+        error =
+            "unknown command \"" + command + "\" (info, render, bench, demo, align, gui, snapshot)";
         return false;
     }
     return true;

@@ -13,8 +13,16 @@
 namespace tovrin_host {
 
 struct CommandLine {
-    enum class Command { help, info, render, bench, demo, align, gui, snapshot } command =
-        Command::help;
+    enum class Command {
+        help,
+        info,
+        render,
+        bench,
+        demo,
+        align,
+        gui,
+        snapshot
+    } command = Command::help;
     std::string info_bundle;
     double info_rate = 48000.0;
     RenderOptions render;
