@@ -29,6 +29,8 @@ add_library(vst3sdk STATIC
   ${_sdk}/public.sdk/source/vst/vstinitiids.cpp
   ${_sdk}/public.sdk/source/vst/vstparameters.cpp
   ${_sdk}/public.sdk/source/vst/vstpresetfile.cpp
+  # Ours: the view interfaces' identifiers, which the SDK's sources leave undefined.
+  ${CMAKE_CURRENT_LIST_DIR}/vst3sdk_gui_iids.cpp
 )
 # Third-party code: not held to our warning bar.
 target_compile_options(vst3sdk PRIVATE -w)

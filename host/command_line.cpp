@@ -15,6 +15,9 @@ const char* const kUsage =
     "  tovrin-host preset BUNDLE OUT [--preset FILE] [--set NAME=TEXT ...]\n"
     "  tovrin-host bench BUNDLE [--vs OTHER_BUNDLE] [--seconds S]\n"
     "  tovrin-host demo BUNDLE [--dir FOLDER] [--set NAME=TEXT ...]\n"
+    "  tovrin-host gui BUNDLE [--set NAME=TEXT ...] [--scale F] [--display NAME]\n"
+    "  tovrin-host snapshot BUNDLE OUT.png [--size WxH] [--scale F] [--set NAME=TEXT ...]\n"
+    "                       [--display NAME]\n"
     "  tovrin-host align REFERENCE TRACK [--from S] [--to S] [--channel N|mix]\n"
     "                    [--save-preset OUT.vstpreset] [--render OUT] [--bundle BUNDLE]\n"
     "                    [--no-progress]\n";
@@ -38,6 +41,20 @@ bool to_integer(const std::string& text, long low, long high, int& value) {
     return true;
 }
 } // namespace
+
+// "WxH" (or "W×H") with whole positive numbers up to 16384.
+bool parse_size(const std::string& text, int& width, int& height) {
+    size_t split = text.find('x');
+    size_t skip = 1;
+    if (split == std::string::npos) {
+        split = text.find("\u00d7");
+        skip = std::string("\u00d7").size();
+    }
+    if (split == std::string::npos)
+        return false;
+    return to_integer(text.substr(0, split), 1, 16384, width) &&
+           to_integer(text.substr(split + skip), 1, 16384, height);
+}
 
 bool parse_setting(const std::string& arg, ParameterSetting& setting, std::string& error) {
     const size_t equals = arg.find('=');
@@ -69,6 +86,8 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
         return true;
     }
     const std::string& command = args[0];
+    const bool window_command = command == "gui" || command == "snapshot";
+    GuiOptions& gui = command == "gui" ? result.gui : result.snapshot.gui;
     std::vector<std::string> positional;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -99,6 +118,31 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             if (!has_value)
                 return needs_value();
             result.render.save_preset = value();
+        } else if (arg == "--set" && window_command) {
+            if (!has_value)
+                return needs_value();
+            ParameterSetting setting;
+            if (!parse_setting(value(), setting, error))
+                return false;
+            gui.settings.push_back(setting);
+        } else if (arg == "--scale" && window_command) {
+            if (!has_value)
+                return needs_value();
+            if (!to_number(value(), gui.scale) || gui.scale < 0.25 || gui.scale > 8.0) {
+                error = "--scale expects a factor from 0.25 to 8, got \"" + args[i] + "\"";
+                return false;
+            }
+        } else if (arg == "--display" && window_command) {
+            if (!has_value)
+                return needs_value();
+            gui.display = value();
+        } else if (arg == "--size" && command == "snapshot") {
+            if (!has_value)
+                return needs_value();
+            if (!parse_size(value(), result.snapshot.width, result.snapshot.height)) {
+                error = "--size expects WIDTHxHEIGHT in pixels, got \"" + args[i] + "\"";
+                return false;
+            }
         } else if (arg == "--automate" && command == "render") {
             if (!has_value)
                 return needs_value();
@@ -221,6 +265,17 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
         if (!expect(1, "BUNDLE"))
             return false;
         result.demo.bundle = positional[0];
+    } else if (command == "gui") {
+        result.command = CommandLine::Command::gui;
+        if (!expect(1, "BUNDLE"))
+            return false;
+        result.gui.bundle = positional[0];
+    } else if (command == "snapshot") {
+        result.command = CommandLine::Command::snapshot;
+        if (!expect(2, "BUNDLE OUT.png"))
+            return false;
+        result.snapshot.gui.bundle = positional[0];
+        result.snapshot.output = positional[1];
     } else if (command == "align") {
         result.command = CommandLine::Command::align;
         if (!expect(2, "REFERENCE TRACK"))
@@ -232,7 +287,8 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             return false;
         }
     } else {
-        error = "unknown command \"" + command + "\" (info, render, preset, bench, demo, align)";
+        error = "unknown command \"" + command +
+                "\" (info, render, preset, bench, demo, align, gui, snapshot)";
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "align.h"
 #include "bench.h"
 #include "demo.h"
+#include "gui.h"
 #include "preset_command.h"
 #include "render.h"
 
@@ -13,7 +14,17 @@
 namespace tovrin_host {
 
 struct CommandLine {
-    enum class Command { help, info, render, preset, bench, demo, align } command = Command::help;
+    enum class Command {
+        help,
+        info,
+        render,
+        preset,
+        bench,
+        demo,
+        align,
+        gui,
+        snapshot
+    } command = Command::help;
     std::string info_bundle;
     double info_rate = 48000.0;
     std::string info_preset;
@@ -21,6 +32,8 @@ struct CommandLine {
     RenderOptions render;
     BenchOptions bench;
     DemoOptions demo;
+    GuiOptions gui;
+    SnapshotOptions snapshot;
     AlignOptions align;
 };
 

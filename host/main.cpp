@@ -40,6 +40,12 @@ int main(int argc, char** argv) {
     case CommandLine::Command::demo:
         ok = run_demo(command_line.demo, std::cout, error);
         break;
+    case CommandLine::Command::gui:
+        ok = run_gui(command_line.gui, std::cout, error);
+        break;
+    case CommandLine::Command::snapshot:
+        ok = run_snapshot(command_line.snapshot, std::cout, error);
+        break;
     case CommandLine::Command::align:
         ok = run_align(command_line.align, std::cout, error);
         break;

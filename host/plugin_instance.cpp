@@ -20,7 +20,8 @@ using namespace Steinberg::Vst;
 namespace tovrin_host {
 
 struct PluginInstance::Objects {
-    IPtr<HostApplication> host = owned(new HostApplication);
+    // The SDK's host object counts no references (it never deletes itself): owned here.
+    std::unique_ptr<HostApplication> host = std::make_unique<HostApplication>();
     IPtr<ComponentHandler> handler = owned(new ComponentHandler);
     IPtr<IComponent> component;
     IPtr<IAudioProcessor> processor;
@@ -415,6 +416,10 @@ bool PluginInstance::start(double sample_rate, int max_block, int precision, boo
     processing_ = true;
     position_ = 0;
     return true;
+}
+
+void PluginInstance::set_edit_listener(ComponentHandler::EditListener listener) {
+    objects_->handler->listener = std::move(listener);
 }
 
 bool PluginInstance::apply_initial_values(const std::vector<ParameterValue>& values,

@@ -3,6 +3,7 @@
 // (the tool is offline): set-up, processing and teardown happen in the order VST 3 hosts use.
 #pragma once
 
+#include "component_handler.h"
 #include "parameter_changes.h"
 #include "plugin_module.h"
 
@@ -53,6 +54,10 @@ public:
     // The class ID of the audio effect (its component), as presets name it.
     const Steinberg::FUID& class_id() const { return class_id_; }
     bool has_controller() const { return controller_ != nullptr; }
+    // The edit controller (null without one), for its editor.
+    Steinberg::Vst::IEditController* edit_controller() const { return controller_; }
+    // Receives the controller's edits (null: dropped).
+    void set_edit_listener(ComponentHandler::EditListener listener);
 
     std::vector<BusDescription> audio_buses(Steinberg::Vst::BusDirection direction) const;
     Steinberg::int32 event_bus_count(Steinberg::Vst::BusDirection direction) const;

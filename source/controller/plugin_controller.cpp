@@ -2,6 +2,7 @@
 
 #include "base/source/fstreamer.h"
 #include "controller/maker.h"
+#include "editor/plugin_editor.h"
 #include "fx/describe.h"
 #include "fx/fxops.h"
 #include "pluginterfaces/vst/ivstunits.h"
@@ -200,9 +201,13 @@ tresult PLUGIN_API PluginController::setComponentHandler(IComponentHandler* newH
 }
 
 IPlugView* PLUGIN_API PluginController::createView(FIDString name) {
-    // The editor is not part of the plug-in yet: no view for any name.
-    (void)name;
-    return nullptr;
+    if (!name || std::strcmp(name, ViewType::kEditor) != 0)
+        return nullptr;
+    const bool remembered = savedWidth > 0 && savedHeight > 0;
+    const VSTGUI::CPoint size =
+        remembered ? VSTGUI::CPoint(savedWidth, savedHeight)
+                   : VSTGUI::CPoint(PluginEditor::defaultWidth, PluginEditor::defaultHeight);
+    return new PluginEditor(this, getHeadUpdater(), size);
 }
 
 tresult PLUGIN_API PluginController::setKnobMode(KnobMode /*mode*/) {

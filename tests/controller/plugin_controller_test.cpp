@@ -1,6 +1,7 @@
 #include "controller/maker.h"
 #include "controller_fixture.h"
 #include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivstunits.h"
 #include "processor/parameter_state.h"
@@ -219,8 +220,27 @@ TEST_F(ControllerTest, ControllerStateOfAnotherShapeKeepsTheSavedSize) {
     EXPECT_EQ(out.getSize(), 0);
 }
 
-TEST_F(ControllerTest, OffersNoEditorYet) {
-    EXPECT_EQ(controller->createView("editor"), nullptr);
+TEST_F(ControllerTest, CreatesTheEditorAtTheRememberedSizeOrTheDefault) {
+    struct Case {
+        int32 width, height;
+        int32 expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {0, 0, 164, 286},     // nothing remembered
+        {-5, 100, 164, 286},  // not a usable size
+        {328, 572, 328, 572}, // remembered
+        {50, 9000, 82, 4320}, // outside the editor's bounds: brought inside them
+    };
+    for (const Case& c : cases) {
+        controller->saveSize(c.width, c.height);
+        IPlugView* view = controller->createView("editor");
+        ASSERT_NE(view, nullptr);
+        ViewRect size;
+        EXPECT_EQ(view->getSize(&size), kResultTrue);
+        EXPECT_EQ(size.getWidth(), c.expectedWidth) << c.width;
+        EXPECT_EQ(size.getHeight(), c.expectedHeight) << c.height;
+        view->release();
+    }
     EXPECT_EQ(controller->createView("Editor"), nullptr);
     EXPECT_EQ(controller->createView(nullptr), nullptr);
 }

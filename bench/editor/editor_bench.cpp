@@ -1,0 +1,107 @@
+// The plug-in editor's drawing through its real view tree, offscreen: opening it (building the
+// tree and parsing its documents) to its first complete paint at 164 × 286, a full redraw on a
+// 4K screen (1286 × 2160) and the redraw of the Offset knob alone while it is dragged at that
+// size. Baseline, in the same run: filling the 4K surface with one rectangle.
+#include "controller/plugin_controller.h"
+#include "editor/fake_host.h"
+#include "editor/plugin_editor.h"
+#include "time_ratio_report.h"
+#include "toolkit/ccontrol.h"
+#include "toolkit/cframe.h"
+#include "toolkit/platform/headless/headlessplatform.h"
+#include "toolkit/platform/offscreen_context.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Steinberg;
+using VSTGUI::CRect;
+
+#if SMTG_OS_WINDOWS
+constexpr const char* windowType = "HWND";
+#else
+constexpr const char* windowType = "X11EmbedWindowID";
+#endif
+
+// A controller with an editor attached on the display-less platform at a given size.
+class OpenEditor {
+public:
+    OpenEditor(int width, int height) {
+        controller->saveSize(width, height);
+        view = static_cast<tovrin::PluginEditor*>(controller->createView("editor"));
+        view->setFrame(&host);
+        view->attached(&parent, windowType);
+    }
+    ~OpenEditor() {
+        view->removed();
+        view->setFrame(nullptr);
+        view->release();
+        controller->release();
+    }
+    VSTGUI::CFrame* frame() const { return view->getFrame(); }
+
+private:
+    tovrin::PluginController* controller = new tovrin::PluginController([](const char*) {});
+    tovrin::testing::FakePlugFrame host;
+    tovrin::PluginEditor* view = nullptr;
+    int parent = 0;
+};
+
+void BM_Baseline_FillSurface_4K(benchmark::State& state) {
+    auto image = VSTGUI::createOffscreenContext(1286, 2160);
+    VSTGUI::CDrawContext* context = image->getDrawContext();
+    for (auto _ : state) {
+        context->setFillColor(VSTGUI::CColor(10, 20, 30, 255));
+        context->drawRect(CRect(0, 0, 1286, 2160), VSTGUI::kDrawFilled);
+    }
+    image->readPixels();
+}
+
+void BM_OpenToFirstPaint_Default(benchmark::State& state) {
+    auto image = VSTGUI::createOffscreenContext(164, 286);
+    for (auto _ : state) {
+        OpenEditor editor(164, 286);
+        editor.frame()->drawRect(image->getDrawContext(), CRect(0, 0, 164, 286));
+    }
+    image->readPixels();
+}
+
+void BM_FullRedraw_4K(benchmark::State& state) {
+    OpenEditor editor(1286, 2160);
+    auto image = VSTGUI::createOffscreenContext(1286, 2160);
+    for (auto _ : state) {
+        editor.frame()->drawRect(image->getDrawContext(), CRect(0, 0, 1286, 2160));
+    }
+    image->readPixels();
+}
+
+void BM_OffsetKnobDrag_4K(benchmark::State& state) {
+    OpenEditor editor(1286, 2160);
+    auto image = VSTGUI::createOffscreenContext(1286, 2160);
+    auto* main = static_cast<VSTGUI::CViewContainer*>(editor.frame()->getView(1));
+    auto* knob = static_cast<VSTGUI::CControl*>(main->getView(2));
+    CRect area = knob->getViewSize();
+    area.offset(main->getViewSize().left, main->getViewSize().top);
+    float value = 0;
+    for (auto _ : state) {
+        value = value >= 1 ? 0 : value + 0.01f;
+        knob->setValue(value);
+        editor.frame()->drawRect(image->getDrawContext(), area);
+    }
+    image->readPixels();
+}
+
+BENCHMARK(BM_Baseline_FillSurface_4K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToFirstPaint_Default)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw_4K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetKnobDrag_4K)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    VSTGUI::ScopedHeadlessPlatform platform;
+    return tovrin::bench::run_with_time_ratios(argc, argv, "BM_Baseline_FillSurface_4K");
+}

@@ -1,0 +1,101 @@
+// An editor whose view tree is built in code, in a window the host may resize freely and
+// scale for high-resolution displays.
+//
+// The frame is created at a fixed design size (unscaled pixels), filled by the subclass
+// (createGui) and then sized to the window; every view lays itself out from its parent's size.
+// The window may take any size from the design size to 7680 x 4320, both times the content
+// scale factor, at any aspect ratio. Every accepted size is reported to the controller in
+// unscaled pixels (window pixels divided by the scale factor, rounded down). The editor also
+// tells the host which parameter lies under a point, opens the host's parameter context menu
+// on a right click, and keeps the process's deferred-update timer running while it is open.
+//
+// Main (user-interface) thread only.
+#pragma once
+
+#include "editor/editor_platform.h"
+#include "editor/quorbel_editor.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "pluginterfaces/vst/ivstplugview.h"
+#include "toolkit/cpoint.h"
+#include "toolkit/imouseobserver.h"
+#include "toolkit/iviewaddedremovedobserver.h"
+
+#include <memory>
+
+namespace tovrin {
+
+class ProgrammaticEditor : public QuorbelEditor,
+                           public Steinberg::Vst::IParameterFinder,
+                           public VSTGUI::IMouseObserver,
+                           public Steinberg::IPlugViewContentScaleSupport,
+                           virtual VSTGUI::IViewAddedRemovedObserver {
+public:
+    // The largest window, in unscaled pixels.
+    static constexpr int32_t maximumWidth = 7680;
+    static constexpr int32_t maximumHeight = 4320;
+    // Content scale factors outside (0, maximumScaleFactor] are refused.
+    static constexpr double maximumScaleFactor = 8;
+
+    // `designSize` and `initialSize` in unscaled pixels; see QuorbelEditor for `controller`. The
+    // initial size is brought within the design size and the largest window.
+    ProgrammaticEditor(PluginController* controller, const VSTGUI::CPoint& designSize,
+                       const VSTGUI::CPoint& initialSize);
+
+    // IPlugView
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
+    Steinberg::tresult PLUGIN_API canResize() override;
+    // Clamps each dimension to the scaled bounds; kResultTrue (kInvalidArgument for null).
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
+
+    // VSTGUIEditorInterface: asks the host for the new window size unless the change is one
+    // the host already agreed to.
+    bool beforeSizeChange(const VSTGUI::CRect& newSize, const VSTGUI::CRect& oldSize) override;
+
+    // IPlugViewContentScaleSupport: kResultOk; kResultFalse (nothing changed) for a factor that
+    // is not a number in (0, maximumScaleFactor].
+    Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
+
+    // IParameterFinder: the tag of the topmost mouse-enabled control under the point (window
+    // pixels), looking through transparent controls without a parameter.
+    Steinberg::tresult PLUGIN_API findParameter(Steinberg::int32 xPos, Steinberg::int32 yPos,
+                                                Steinberg::Vst::ParamID& resultTag) override;
+
+    // IMouseObserver: a right-button mouse down opens the host's context menu.
+    void onMouseEntered(VSTGUI::CView* view, VSTGUI::CFrame* frame) override;
+    void onMouseExited(VSTGUI::CView* view, VSTGUI::CFrame* frame) override;
+    void onMouseEvent(VSTGUI::MouseEvent& event, VSTGUI::CFrame* frame) override;
+
+    double getContentScaleFactor() const { return contentScaleFactor; }
+    const VSTGUI::CPoint& getDesignSize() const { return designSize; }
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+    REFCOUNT_METHODS(QuorbelEditor)
+
+protected:
+    ~ProgrammaticEditor() override;
+
+    bool open(void* parent, const VSTGUI::PlatformType& platformType) override;
+    void close() override;
+    // Builds the view tree into getFrame(), which has the design size and no window yet.
+    virtual void createGui() = 0;
+
+private:
+    // Tells the controller the size (window pixels) in unscaled pixels.
+    void saveSize(Steinberg::int32 width, Steinberg::int32 height);
+    // Drops the frame (and its tree) after a failed open, or on close.
+    void releaseFrame();
+
+    bool tooltipsEnabled = true;
+    double contentScaleFactor = 1.0;
+    VSTGUI::CPoint designSize;
+    bool resizeGuard = false;
+    VSTGUI::CPoint pendingSize;
+    // The window's size in unscaled pixels: the initial size, then the last size reported to
+    // the controller. Opening sizes the frame to this times the scale factor.
+    VSTGUI::CPoint unscaledSize;
+    // The settings the open frame was opened with; they live as long as the frame.
+    std::unique_ptr<VSTGUI::IPlatformFrameConfig> frameConfig;
+    bool countedInIdleUpdates = false;
+};
+
+} // namespace tovrin
