@@ -15,9 +15,10 @@ const char* const kUsage =
     "  tovrin-host preset BUNDLE OUT [--preset FILE] [--set NAME=TEXT ...]\n"
     "  tovrin-host bench BUNDLE [--vs OTHER_BUNDLE] [--seconds S]\n"
     "  tovrin-host demo BUNDLE [--dir FOLDER] [--set NAME=TEXT ...]\n"
-    "  tovrin-host gui BUNDLE [--set NAME=TEXT ...] [--scale F] [--display NAME]\n"
-    "  tovrin-host snapshot BUNDLE OUT.png [--size WxH] [--scale F] [--set NAME=TEXT ...]\n"
-    "                       [--display NAME]\n"
+    "  tovrin-host gui BUNDLE [--preset FILE] [--set NAME=TEXT ...] [--save-preset FILE]\n"
+    "                  [--scale F] [--display NAME]\n"
+    "  tovrin-host snapshot BUNDLE OUT.png [--size WxH] [--scale F] [--preset FILE]\n"
+    "                       [--set NAME=TEXT ...] [--display NAME]\n"
     "  tovrin-host align REFERENCE TRACK [--from S] [--to S] [--channel N|mix]\n"
     "                    [--save-preset OUT.vstpreset] [--render OUT] [--bundle BUNDLE]\n"
     "                    [--no-progress]\n";
@@ -118,6 +119,14 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             if (!has_value)
                 return needs_value();
             result.render.save_preset = value();
+        } else if (arg == "--preset" && window_command) {
+            if (!has_value)
+                return needs_value();
+            gui.preset = value();
+        } else if (arg == "--save-preset" && command == "gui") {
+            if (!has_value)
+                return needs_value();
+            result.gui.save_preset = value();
         } else if (arg == "--set" && window_command) {
             if (!has_value)
                 return needs_value();

@@ -2,6 +2,7 @@
 
 #include "editor_window.h"
 #include "plugin_instance.h"
+#include "preset_file.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
@@ -34,16 +35,12 @@ struct OpenEditor {
         if (!plugin.load(options.bundle, error))
             return false;
         PluginInstance& instance = *plugin.instance;
-        if (!instance.start(sampleRate, blockFrames, 32, false, error))
+        if (!options.preset.empty() && !load_preset(instance, options.preset, error))
             return false;
         std::vector<ParameterValue> values;
-        for (const ParameterSetting& setting : options.settings) {
-            ParameterValue value;
-            if (!instance.parse_parameter(setting.name, setting.text, value, error))
-                return false;
-            values.push_back(value);
-        }
-        if (!instance.apply_initial_values(values, error))
+        if (!parse_settings(instance, options.settings, values, error) ||
+            !instance.start(sampleRate, blockFrames, 32, false, error) ||
+            !instance.apply_initial_values(values, error))
             return false;
         if (!instance.edit_controller() ||
             !(view = instance.edit_controller()->createView(Vst::ViewType::kEditor))) {
@@ -92,6 +89,12 @@ bool run_gui(const GuiOptions& options, std::ostream& log, std::string& error) {
         }
     });
     instance.set_edit_listener(nullptr);
+    if (options.save_preset.empty())
+        return true;
+    instance.stop();
+    if (!save_preset(instance, options.save_preset, error))
+        return false;
+    log << "preset written to " << options.save_preset << std::endl;
     return true;
 }
 

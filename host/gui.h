@@ -15,7 +15,9 @@ struct GuiOptions {
     std::string bundle;
     double scale = 1.0;                     // the content scale factor given to the editor
     std::string display;                    // X display (Linux); empty: $DISPLAY
+    std::string preset;                     // a .vstpreset loaded before the settings
     std::vector<ParameterSetting> settings; // applied before the editor opens
+    std::string save_preset;                // gui: where the states go when the window closes
 };
 
 struct SnapshotOptions {

@@ -114,3 +114,25 @@ TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
+
+TEST(CommandLine, ParsesTheWindowCommandsWithPresets) {
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(parse_command_line({"gui", "b", "--preset", "in.vstpreset", "--set", "Gain=-1",
+                                    "--save-preset", "out.vstpreset", "--scale", "2"},
+                                   c, error))
+        << error;
+    EXPECT_EQ(c.command, CommandLine::Command::gui);
+    EXPECT_EQ(c.gui.preset, "in.vstpreset");
+    EXPECT_EQ(c.gui.save_preset, "out.vstpreset");
+    ASSERT_EQ(c.gui.settings.size(), 1u);
+    EXPECT_EQ(c.gui.scale, 2.0);
+    ASSERT_TRUE(parse_command_line(
+        {"snapshot", "b", "o.png", "--preset", "p.vstpreset", "--size", "328x572"}, c, error))
+        << error;
+    EXPECT_EQ(c.command, CommandLine::Command::snapshot);
+    EXPECT_EQ(c.snapshot.gui.preset, "p.vstpreset");
+    EXPECT_EQ(c.snapshot.width, 328);
+    EXPECT_FALSE(parse_command_line({"snapshot", "b", "o.png", "--save-preset", "p"}, c, error));
+    EXPECT_NE(error.find("unknown option --save-preset"), std::string::npos) << error;
+}
