@@ -44,4 +44,35 @@ public:
     virtual void* nativeWindow() const = 0;
 };
 
+// What every platform's window shares: the event loops, the user's resizing and waiting for a
+// settled picture, written once over three primitives of the native window.
+class EditorWindowBase : public EditorWindow {
+public:
+    void run(const std::function<void()>& tick) override;
+    bool runFor(int milliseconds) override;
+    void userResize(int width, int height) override;
+    int width() const override { return currentWidth; }
+    int height() const override { return currentHeight; }
+    bool picture(std::vector<uint32_t>& pixels, int timeoutMs, std::string& error) override;
+
+protected:
+    explicit EditorWindowBase(Steinberg::IPlugView* view) : view(view) {}
+
+    // The window's own colour (0xRRGGBB), which shows wherever the editor has not painted.
+    static constexpr uint32_t unpaintedColour = 0xff00ff;
+
+    // Handles what is due (window events, the plug-in's timers and descriptors), waiting up to
+    // `waitMs` for more.
+    virtual void pump(int waitMs) = 0;
+    // Gives the native window width x height pixels and stores them; nothing when unchanged.
+    virtual void configure(int width, int height) = 0;
+    // Reads the window's pixels (0xRRGGBB in the low 24 bits, rows top to bottom).
+    virtual bool capture(std::vector<uint32_t>& pixels) = 0;
+
+    Steinberg::IPlugView* view;
+    int currentWidth = 0;
+    int currentHeight = 0;
+    bool closed = false; // set when the user closes the window
+};
+
 } // namespace tovrin_host

@@ -22,12 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The window's own colour, which shows wherever the editor has not painted yet.
-constexpr uint32_t unpaintedColour = 0xff00ff;
-
-class X11EditorWindow final : public EditorWindow, public IPlugFrame, public Linux::IRunLoop {
+class X11EditorWindow final : public EditorWindowBase, public IPlugFrame, public Linux::IRunLoop {
 public:
-    X11EditorWindow(IPlugView* view, xcb_connection_t* c) : view(view), c(c) {}
+    X11EditorWindow(IPlugView* view, xcb_connection_t* c) : EditorWindowBase(view), c(c) {}
 
     ~X11EditorWindow() override {
         if (attached)
@@ -94,63 +91,8 @@ public:
 
     // --- EditorWindow ---
 
-    void run(const std::function<void()>& tick) override {
-        while (!closed) {
-            step(20);
-            if (tick)
-                tick();
-        }
-    }
-
-    bool runFor(int milliseconds) override {
-        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-        while (!closed) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-            if (left <= 0)
-                break;
-            step(static_cast<int>(left));
-        }
-        return !closed;
-    }
-
-    void userResize(int width, int height) override {
-        ViewRect r(0, 0, width, height);
-        if (view->canResize() != kResultTrue)
-            return;
-        view->checkSizeConstraint(&r);
-        configure(r.getWidth(), r.getHeight());
-        view->onSize(&r);
-    }
-
-    int width() const override { return currentWidth; }
-    int height() const override { return currentHeight; }
-
     void* nativeWindow() const override {
         return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
-    }
-
-    bool picture(std::vector<uint32_t>& result, int timeoutMs, std::string& error) override {
-        std::vector<uint32_t> previous, pixels;
-        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        bool settled = false;
-        while (!settled && Clock::now() < end && runFor(50)) {
-            if (!capture(pixels)) {
-                error = "the window's pixels cannot be read";
-                return false;
-            }
-            const bool painted = std::none_of(pixels.begin(), pixels.end(), [](uint32_t p) {
-                return (p & 0xffffff) == unpaintedColour;
-            });
-            settled = painted && pixels == previous;
-            previous.swap(pixels);
-        }
-        if (!settled) {
-            error = "the editor did not paint its window";
-            return false;
-        }
-        result.swap(previous);
-        return true;
     }
 
     bool savePicture(const std::string& path, int timeoutMs, std::string& error) override {
@@ -254,7 +196,7 @@ private:
         return result;
     }
 
-    void configure(int width, int height) {
+    void configure(int width, int height) override {
         if (width == currentWidth && height == currentHeight)
             return;
         currentWidth = width;
@@ -266,7 +208,7 @@ private:
 
     // One pass: the window's events, ready descriptors (waiting up to `waitMs` or the next
     // timer), then due timers. Handlers may register and unregister from their callbacks.
-    void step(int waitMs) {
+    void pump(int waitMs) override {
         handleWindowEvents();
         auto now = Clock::now();
         for (const Timer& t : timers) {
@@ -337,7 +279,7 @@ private:
     }
 
     // The window's pixels, 0x00RRGGBB per pixel, rows top to bottom.
-    bool capture(std::vector<uint32_t>& pixels) {
+    bool capture(std::vector<uint32_t>& pixels) override {
         xcb_get_image_reply_t* reply =
             xcb_get_image_reply(c,
                                 xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
@@ -359,15 +301,11 @@ private:
         return ok;
     }
 
-    IPlugView* view;
     xcb_connection_t* c;
     xcb_window_t window = XCB_WINDOW_NONE;
     xcb_atom_t protocols = XCB_ATOM_NONE;
     xcb_atom_t deleteWindow = XCB_ATOM_NONE;
-    int currentWidth = 0;
-    int currentHeight = 0;
     bool attached = false;
-    bool closed = false;
     std::vector<Handler> handlers;
     std::vector<Timer> timers;
 };

@@ -20,14 +20,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The window's own colour, which shows wherever the editor has not painted yet.
-constexpr COLORREF unpaintedColour = RGB(255, 0, 255);
-constexpr uint32_t unpaintedPixel = 0xff00ff;
+constexpr COLORREF unpaintedBrushColour = RGB(255, 0, 255);
 constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
 constexpr wchar_t className[] = L"tovrin-host editor";
 
-class Win32EditorWindow final : public EditorWindow, public IPlugFrame {
+class Win32EditorWindow final : public EditorWindowBase, public IPlugFrame {
 public:
-    explicit Win32EditorWindow(IPlugView* view) : view(view) {}
+    explicit Win32EditorWindow(IPlugView* view) : EditorWindowBase(view) {}
 
     ~Win32EditorWindow() override {
         if (attached)
@@ -61,7 +60,7 @@ public:
         windowClass.lpfnWndProc = windowProc;
         windowClass.hInstance = instance;
         windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        windowClass.hbrBackground = CreateSolidBrush(unpaintedColour);
+        windowClass.hbrBackground = CreateSolidBrush(unpaintedBrushColour);
         windowClass.lpszClassName = className;
         RegisterClassExW(&windowClass); // fails harmlessly when registered already
         currentWidth = size.getWidth();
@@ -90,60 +89,7 @@ public:
 
     // --- EditorWindow ---
 
-    void run(const std::function<void()>& tick) override {
-        while (!closed) {
-            pump(20);
-            if (tick)
-                tick();
-        }
-    }
-
-    bool runFor(int milliseconds) override {
-        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-        while (!closed) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-            if (left <= 0)
-                break;
-            pump(static_cast<int>(left));
-        }
-        return !closed;
-    }
-
-    void userResize(int width, int height) override {
-        if (view->canResize() != kResultTrue)
-            return;
-        ViewRect r(0, 0, width, height);
-        view->checkSizeConstraint(&r);
-        configure(r.getWidth(), r.getHeight());
-        view->onSize(&r);
-    }
-
-    int width() const override { return currentWidth; }
-    int height() const override { return currentHeight; }
     void* nativeWindow() const override { return hwnd; }
-
-    bool picture(std::vector<uint32_t>& result, int timeoutMs, std::string& error) override {
-        std::vector<uint32_t> previous, pixels;
-        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        bool settled = false;
-        while (!settled && Clock::now() < end && runFor(50)) {
-            if (!capture(pixels)) {
-                error = "the window's pixels cannot be read";
-                return false;
-            }
-            const bool painted = std::none_of(pixels.begin(), pixels.end(),
-                                              [](uint32_t p) { return p == unpaintedPixel; });
-            settled = painted && pixels == previous;
-            previous.swap(pixels);
-        }
-        if (!settled) {
-            error = "the editor did not paint its window";
-            return false;
-        }
-        result.swap(previous);
-        return true;
-    }
 
     bool savePicture(const std::string& path, int timeoutMs, std::string& error) override {
         std::vector<uint32_t> pixels;
@@ -210,7 +156,7 @@ private:
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 
-    void configure(int width, int height) {
+    void configure(int width, int height) override {
         if (width == currentWidth && height == currentHeight)
             return;
         currentWidth = width;
@@ -222,7 +168,7 @@ private:
         configuring = false;
     }
 
-    void pump(int waitMs) {
+    void pump(int waitMs) override {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::max(0, waitMs)),
                                   QS_ALLINPUT);
         MSG message;
@@ -233,7 +179,7 @@ private:
     }
 
     // The client area's pixels as the screen shows them, 0x00RRGGBB, rows top to bottom.
-    bool capture(std::vector<uint32_t>& pixels) {
+    bool capture(std::vector<uint32_t>& pixels) override {
         POINT origin{0, 0};
         ClientToScreen(hwnd, &origin);
         HDC screen = GetDC(nullptr);
@@ -305,12 +251,8 @@ private:
         return ok;
     }
 
-    IPlugView* view;
     HWND hwnd = nullptr;
-    int currentWidth = 0;
-    int currentHeight = 0;
     bool attached = false;
-    bool closed = false;
     bool configuring = false;
 };
 

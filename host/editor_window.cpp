@@ -1,0 +1,66 @@
+#include "editor_window.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tovrin_host {
+
+using namespace Steinberg;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+} // namespace
+
+void EditorWindowBase::run(const std::function<void()>& tick) {
+    while (!closed) {
+        pump(20);
+        if (tick)
+            tick();
+    }
+}
+
+bool EditorWindowBase::runFor(int milliseconds) {
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!closed) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0)
+            break;
+        pump(static_cast<int>(left));
+    }
+    return !closed;
+}
+
+void EditorWindowBase::userResize(int width, int height) {
+    if (view->canResize() != kResultTrue)
+        return;
+    ViewRect r(0, 0, width, height);
+    view->checkSizeConstraint(&r);
+    configure(r.getWidth(), r.getHeight());
+    view->onSize(&r);
+}
+
+bool EditorWindowBase::picture(std::vector<uint32_t>& result, int timeoutMs, std::string& error) {
+    std::vector<uint32_t> previous, pixels;
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool settled = false;
+    while (!settled && Clock::now() < end && runFor(50)) {
+        if (!capture(pixels)) {
+            error = "the window's pixels cannot be read";
+            return false;
+        }
+        const bool painted = std::none_of(pixels.begin(), pixels.end(), [](uint32_t p) {
+            return (p & 0xffffff) == unpaintedColour;
+        });
+        settled = painted && pixels == previous;
+        previous.swap(pixels);
+    }
+    if (!settled) {
+        error = "the editor did not paint its window";
+        return false;
+    }
+    result.swap(previous);
+    return true;
+}
+
+} // namespace tovrin_host
