@@ -1,5 +1,7 @@
 #include "editor_window.h"
 
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -10,6 +12,36 @@ using namespace Steinberg;
 namespace {
 using Clock = std::chrono::steady_clock;
 } // namespace
+
+bool EditorWindowBase::joinView(IPlugFrame* frame, double scale, std::string& error) {
+    view->setFrame(frame);
+    if (scale != 1.0) {
+        IPlugViewContentScaleSupport* scaling = nullptr;
+        if (view->queryInterface(IPlugViewContentScaleSupport::iid,
+                                 reinterpret_cast<void**>(&scaling)) == kResultOk &&
+            scaling) {
+            scaling->setContentScaleFactor(static_cast<float>(scale));
+            scaling->release();
+        }
+    }
+    ViewRect size;
+    if (view->getSize(&size) != kResultTrue || size.getWidth() <= 0 || size.getHeight() <= 0) {
+        error = "the editor reports no size";
+        return false;
+    }
+    currentWidth = size.getWidth();
+    currentHeight = size.getHeight();
+    return true;
+}
+
+tresult EditorWindowBase::resizeForView(IPlugView* asking, ViewRect* newSize) {
+    if (asking != view || !newSize || newSize->getWidth() <= 0 || newSize->getHeight() <= 0)
+        return kInvalidArgument;
+    ViewRect size(0, 0, newSize->getWidth(), newSize->getHeight());
+    configure(size.getWidth(), size.getHeight());
+    view->onSize(&size);
+    return kResultTrue;
+}
 
 void EditorWindowBase::run(const std::function<void()>& tick) {
     while (!closed) {

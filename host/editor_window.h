@@ -61,6 +61,12 @@ protected:
     // The window's own colour (0xRRGGBB), which shows wherever the editor has not painted.
     static constexpr uint32_t unpaintedColour = 0xff00ff;
 
+    // Gives the view `frame` and the content scale `scale` (when not 1 and supported), then
+    // takes the view's size as the window's. False with a one-line error when it has none.
+    bool joinView(Steinberg::IPlugFrame* frame, double scale, std::string& error);
+    // The host side of IPlugFrame::resizeView: the window takes the size, then the view.
+    Steinberg::tresult resizeForView(Steinberg::IPlugView* asking, Steinberg::ViewRect* newSize);
+
     // Handles what is due (window events, the plug-in's timers and descriptors), waiting up to
     // `waitMs` for more.
     virtual void pump(int waitMs) = 0;

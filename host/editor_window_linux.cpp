@@ -2,8 +2,6 @@
 // ("X11EmbedWindowID"), and a poll loop that serves as the host's run loop.
 #include "editor_window.h"
 
-#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
-
 #include <cairo.h>
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -40,23 +38,8 @@ public:
     }
 
     bool create(double scale, std::string& error) {
-        view->setFrame(this);
-        if (scale != 1.0) {
-            IPlugViewContentScaleSupport* scaling = nullptr;
-            if (view->queryInterface(IPlugViewContentScaleSupport::iid,
-                                     reinterpret_cast<void**>(&scaling)) == kResultOk &&
-                scaling) {
-                scaling->setContentScaleFactor(static_cast<float>(scale));
-                scaling->release();
-            }
-        }
-        ViewRect size;
-        if (view->getSize(&size) != kResultTrue || size.getWidth() <= 0 || size.getHeight() <= 0) {
-            error = "the editor reports no size";
+        if (!joinView(this, scale, error))
             return false;
-        }
-        currentWidth = size.getWidth();
-        currentHeight = size.getHeight();
 
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         window = xcb_generate_id(c);
@@ -114,12 +97,7 @@ public:
     // --- IPlugFrame ---
 
     tresult PLUGIN_API resizeView(IPlugView* asking, ViewRect* newSize) override {
-        if (asking != view || !newSize || newSize->getWidth() <= 0 || newSize->getHeight() <= 0)
-            return kInvalidArgument;
-        ViewRect size(0, 0, newSize->getWidth(), newSize->getHeight());
-        configure(size.getWidth(), size.getHeight());
-        view->onSize(&size);
-        return kResultTrue;
+        return resizeForView(asking, newSize);
     }
 
     // --- Linux::IRunLoop ---

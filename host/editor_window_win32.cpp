@@ -2,8 +2,6 @@
 // message loop, and the window's pixels read from the screen and written with WIC.
 #include "editor_window.h"
 
-#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
-
 #include <wincodec.h>
 #include <windows.h>
 
@@ -39,21 +37,8 @@ public:
     }
 
     bool create(double scale, std::string& error) {
-        view->setFrame(this);
-        if (scale != 1.0) {
-            IPlugViewContentScaleSupport* scaling = nullptr;
-            if (view->queryInterface(IPlugViewContentScaleSupport::iid,
-                                     reinterpret_cast<void**>(&scaling)) == kResultOk &&
-                scaling) {
-                scaling->setContentScaleFactor(static_cast<float>(scale));
-                scaling->release();
-            }
-        }
-        ViewRect size;
-        if (view->getSize(&size) != kResultTrue || size.getWidth() <= 0 || size.getHeight() <= 0) {
-            error = "the editor reports no size";
+        if (!joinView(this, scale, error))
             return false;
-        }
         HINSTANCE instance = GetModuleHandleW(nullptr);
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
@@ -63,8 +48,6 @@ public:
         windowClass.hbrBackground = CreateSolidBrush(unpaintedBrushColour);
         windowClass.lpszClassName = className;
         RegisterClassExW(&windowClass); // fails harmlessly when registered already
-        currentWidth = size.getWidth();
-        currentHeight = size.getHeight();
         RECT outer = outerRect(currentWidth, currentHeight);
         hwnd = CreateWindowExW(0, className, L"tovrin-host", windowStyle, 0, 0,
                                outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
@@ -105,12 +88,7 @@ public:
     // --- IPlugFrame ---
 
     tresult PLUGIN_API resizeView(IPlugView* asking, ViewRect* newSize) override {
-        if (asking != view || !newSize || newSize->getWidth() <= 0 || newSize->getHeight() <= 0)
-            return kInvalidArgument;
-        ViewRect size(0, 0, newSize->getWidth(), newSize->getHeight());
-        configure(size.getWidth(), size.getHeight());
-        view->onSize(&size);
-        return kResultTrue;
+        return resizeForView(asking, newSize);
     }
 
     // Owned by the tool: the plug-in's references keep nothing alive.
