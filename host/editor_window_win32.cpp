@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 // The window's own colour, which shows wherever the editor has not painted yet.
 constexpr COLORREF unpaintedBrushColour = RGB(255, 0, 255);
-constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr wchar_t className[] = L"tovrin-host editor";
 
 class Win32EditorWindow final : public EditorWindowBase, public IPlugFrame {
