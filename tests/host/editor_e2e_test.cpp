@@ -193,6 +193,14 @@ TEST_F(EditorEndToEnd, TheWindowShowsTheTreeAndFollowsHostChangesAndSizes) {
     EXPECT_EQ(window->height(), 1144);
 }
 
+TEST_F(EditorEndToEnd, AWindowBeyondTheScreenGivesNoPictureRatherThanAWrongOne) {
+    window->userResize(600, 4320);
+    std::vector<uint32_t> pixels;
+    std::string error;
+    EXPECT_FALSE(window->picture(pixels, 1000, error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
 TEST_F(EditorEndToEnd, DraggingTheOffsetKnobUpFiftyPixelsEditsItByAQuarter) {
     windowPicture();
     const double start = values(1);
