@@ -350,6 +350,40 @@ def offset_scale():
     return d
 
 
+def _scalloped_edge(p, c, r, d, rho, count, outwards):
+    """The edge of a circle of radius r about c with `count` round bumps (circles of radius rho
+    whose centres lie at distance d, evenly spaced) standing out of it, as one closed outline:
+    counter-clockwise on screen for the outer edge, clockwise for an inner one."""
+    cos_delta = (d * d + r * r - rho * rho) / (2 * d * r)
+    delta = math.degrees(math.acos(cos_delta))
+    step = 360 / count
+    order = range(count) if outwards else range(count - 1, -1, -1)
+    sign = 1 if outwards else -1  # the direction of travel in parameter angle
+    first = True
+    for k in order:
+        t = k * step
+        bump = (c[0] + d * math.cos(math.radians(t)), c[1] + d * math.sin(math.radians(t)))
+
+        def around(angle):
+            x = c[0] + r * math.cos(math.radians(angle)) - bump[0]
+            y = c[1] + r * math.sin(math.radians(angle)) - bump[1]
+            return math.degrees(math.atan2(y, x))
+
+        enter, leave = t - sign * delta, t + sign * delta
+        a0, a1 = around(enter), around(leave)
+        # round the bump on the side that faces away from the circle
+        away = t if outwards else t + 180
+        while a1 - a0 > 180 and sign > 0 or a0 - a1 > 180 and sign < 0:
+            a1 -= sign * 360
+        if not (min(a0, a1) <= away <= max(a0, a1) or min(a0, a1) <= away - 360 <= max(a0, a1) or
+                min(a0, a1) <= away + 360 <= max(a0, a1)):
+            a1 += sign * 360
+        p.ellipse_arc(c, r, r, enter - sign * (step - 2 * delta), enter, start=first)
+        first = False
+        p.ellipse_arc(bump, rho, rho, a0, a1, start=False)
+    p.close()
+
+
 def offset_ornament_ring():
     d = Doc("offset_ornament_ring")
     c = d.centre
@@ -358,9 +392,8 @@ def offset_ornament_ring():
                                          (1, "#67652d")]))
     # scalloped rim
     rim = Path()
-    for k in range(36):
-        rim.ellipse(dial_point(c, 9.28, k * 10), 0.42)
-    rim.ring(c, 9.45, 9.0)
+    _scalloped_edge(rim, c, 9.45, 9.28, 0.42, 36, outwards=True)
+    _scalloped_edge(rim, c, 9.0, 9.28, 0.42, 36, outwards=False)
     d.path(rim.data(), fill=OLIVE_LIGHT)
     # lace: twelve petals, a loop and an arch between each two of them. Strokes are kept to
     # smooth curves and butt ends, which every renderer joins and caps alike.
@@ -617,6 +650,25 @@ def spiral(start, heading, segments, steps=10):
     return pieces, end
 
 
+def spiral_outline(p, pieces):
+    """The spiral of `pieces` (from spiral()) as one closed outline: its outer edge in the
+    direction of travel, a round end, the inner edge back and a round start."""
+    # each piece is (centre, radius, end angle, start angle, half-width): travel runs clockwise
+    # in y-up space, from the larger angle to the smaller
+    def mid(cc, rad, t):
+        return (cc[0] + rad * math.cos(math.radians(t)), cc[1] + rad * math.sin(math.radians(t)))
+
+    for i, (cc, rad, t_end, t_start, wdt) in enumerate(pieces):
+        p.ellipse_arc(cc, rad + wdt, rad + wdt, t_start, t_end, start=i == 0)
+    cc, rad, t_end, _, wdt = pieces[-1]
+    p.ellipse_arc(mid(cc, rad, t_end), wdt, wdt, t_end, t_end - 180, start=False)
+    for cc, rad, t_end, t_start, wdt in reversed(pieces):
+        p.ellipse_arc(cc, rad - wdt, rad - wdt, t_end, t_start, start=False)
+    cc, rad, _, t_start, wdt = pieces[0]
+    p.ellipse_arc(mid(cc, rad, t_start), wdt, wdt, t_start + 180, t_start, start=False)
+    p.close()
+
+
 def ornament():
     d = Doc("ornament")
     # the left scroll in design space (y up) from the heart's tip at the origin; the right one is
@@ -640,8 +692,7 @@ def ornament():
     # each scroll is a path of its own: the mirror image winds the other way round
     for mirror in (1, -1):
         p = Path(to_doc @ Affine.scale(mirror, 1))
-        for (cc, rad, a0, a1, wdt) in pieces:
-            p.arc_band(cc, rad, rad, a0, a1, wdt)
+        spiral_outline(p, pieces)
         p.ellipse(end, 0.2)
         d.path(p.data(), fill=copper)
     bud = Path(to_doc)
