@@ -31,12 +31,8 @@ bool CairoDrawContext::begin(const CGraphicsTransform& toDevice) {
     const CRect clip = getDeviceClipRect();
     cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
     cairo_clip(cr);
-    cairo_set_antialias(cr,
-                        getDrawMode().antiAliasing()
-                            ? (getenv("AAFAST") ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_DEFAULT)
-                            : CAIRO_ANTIALIAS_NONE);
-    if (getenv("TOL"))
-        cairo_set_tolerance(cr, atof(getenv("TOL")));
+    cairo_set_antialias(cr, getDrawMode().antiAliasing() ? CAIRO_ANTIALIAS_DEFAULT
+                                                         : CAIRO_ANTIALIAS_NONE);
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, toDevice.m11, toDevice.m21, toDevice.m12, toDevice.m22, toDevice.dx,
                       toDevice.dy);
