@@ -39,10 +39,10 @@ public:
     uint32_t colourAt(double position) const;
 
 private:
-    // Colours at evenly spaced positions 0 ... 1: a step is far below a pixel at any gradient
-    // length a screen shows, and far below a colour level unless two stops lie closer together
-    // than a pixel.
-    static constexpr int steps = 4096;
+    // Colours at evenly spaced positions 0 ... 1. Neighbouring entries differ by less than a
+    // colour level unless two stops lie within 1/256 of each other with colours far apart; a
+    // table is cheap enough to build for every fill of a redraw.
+    static constexpr int steps = 1024;
     std::array<uint32_t, steps + 1> table{};
 };
 

@@ -26,7 +26,8 @@ Rgba mix(Rgba x, Rgba y, double f) {
             x.a + (y.a - x.a) * f};
 }
 
-// Within `levels` of `expected` in every component.
+// Within `levels` of `expected` in every component: the table and rounding each cost at most
+// half a level.
 void expectPixel(uint32_t pixel, Rgba expected, double levels, const char* what) {
     const double got[4] = {double(pixel >> 16 & 0xff), double(pixel >> 8 & 0xff),
                            double(pixel & 0xff), double(pixel >> 24)};
@@ -59,7 +60,7 @@ TEST(GradientPixels, PositionsAlongTheGradientTakeTheirColoursFromTheStops) {
         {1.0, green}, // after the last stop: padded
     };
     for (const Case& c : cases)
-        expectPixel(colours.colourAt(c.position), premultiply(c.expected), 0.6,
+        expectPixel(colours.colourAt(c.position), premultiply(c.expected), 1.0,
                     std::to_string(c.position).c_str());
     // outside 0 ... 1 the ends hold
     EXPECT_EQ(colours.colourAt(-3), colours.colourAt(0));
@@ -96,7 +97,7 @@ TEST(GradientPixels, LinearPixelsAreColouredAtTheirCentres) {
             const double px = 100 + x + 0.5, py = 50 + y + 0.5;
             const double t = std::clamp(
                 ((px - start.x) * dx + (py - start.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-            expectPixel(buffer.at(x, y), premultiply(mix(clearRed, blue, t)), 0.6,
+            expectPixel(buffer.at(x, y), premultiply(mix(clearRed, blue, t)), 1.0,
                         ("linear " + std::to_string(x) + "," + std::to_string(y)).c_str());
         }
 }
@@ -112,7 +113,7 @@ TEST(GradientPixels, ConcentricPixelsAreColouredByTheirDistanceOverTheRadius) {
         for (int x = 0; x < 10; ++x) {
             const double t = std::min(
                 1.0, std::hypot(-8 + x + 0.5 - centre.x, -1 + y + 0.5 - centre.y) / radius);
-            expectPixel(buffer.at(x, y), premultiply(mix(blue, green, t)), 0.6,
+            expectPixel(buffer.at(x, y), premultiply(mix(blue, green, t)), 1.0,
                         ("concentric " + std::to_string(x) + "," + std::to_string(y)).c_str());
         }
 }
