@@ -146,6 +146,12 @@ class Path:
             self.ellipse_arc(c, rx, ry, 360, 0)
         self.close()
 
+    def annulus_sector(self, c, r_out, r_in, t0, t1):
+        """The part of a ring between parameter angles t0 and t1 (degrees, either direction)."""
+        self.ellipse_arc(c, r_out, r_out, t0, t1)
+        self.ellipse_arc(c, r_in, r_in, t1, t0, start=False)
+        self.close()
+
     def ring(self, c, r_out, r_in):
         self.ellipse(c, r_out)
         self.ellipse(c, r_in, ccw=False)
@@ -170,11 +176,15 @@ class Path:
         for a, b in zip(pts, pts[1:]):
             self.capsule(a, b, r)
 
-    def arc_band(self, c, rx, ry, t0, t1, r, caps=True):
-        """A stroke of half-width r along an elliptic arc, t0 < t1 (counter-clockwise)."""
+    def arc_band(self, c, rx, ry, t0, t1, r, caps=True, cap_t0=None, cap_t1=None):
+        """A stroke of half-width r along an elliptic arc, t0 < t1 (counter-clockwise); round
+        ends where `caps` (or the end's own flag) says so."""
         r += self.grow
+        cap_t0 = caps if cap_t0 is None else cap_t0
+        cap_t1 = caps if cap_t1 is None else cap_t1
         if t1 < t0:
             t0, t1 = t1, t0
+            cap_t0, cap_t1 = cap_t1, cap_t0
         if t1 - t0 >= 360 - 1e-9:
             self.ellipse(c, rx + r, ry + r)
             self.ellipse(c, rx - r, ry - r, ccw=False)
@@ -184,10 +194,10 @@ class Path:
             return (c[0] + rx * math.cos(math.radians(t)), c[1] + ry * math.sin(math.radians(t)))
 
         self.ellipse_arc(c, rx + r, ry + r, t0, t1)
-        if caps:
+        if cap_t1:
             self.ellipse_arc(mid(t1), r, r, t1, t1 + 180, start=False)
         self.ellipse_arc(c, rx - r, ry - r, t1, t0, start=False)
-        if caps:
+        if cap_t0:
             self.ellipse_arc(mid(t0), r, r, t0 + 180, t0 + 360, start=False)
         self.close()
 

@@ -84,6 +84,15 @@ class Doc:
             a += f' stroke="{stroke}" stroke-width="{num(width)}"'
         self.body.append(a + f' d="{d}"/>')
 
+    def ring_halves(self, c, r_out, r_in, fill):
+        """A ring as its left and right halves, overlapping a degree either side of the seam:
+        a renderer fills each shape row by row from its leftmost to its rightmost edge, so the
+        halves cost the ring's area where the whole ring would cost its square."""
+        for t0, t1 in ((89, 271), (269, 451)):
+            p = Path()
+            p.annulus_sector(c, r_out, r_in, t0, t1)
+            self.path(p.data(), fill=fill)
+
     def circle(self, c, r, fill="none", stroke=None, width=None, opacity=None):
         a = f'<circle cx="{num(c[0])}" cy="{num(c[1])}" r="{num(r)}" fill="{fill}"'
         if opacity is not None:
@@ -168,36 +177,35 @@ def panel():
     d = Doc("panel")
     w, h = d.w, d.h
     cx = w / 2
-    # black anodised plate with a faint sheen around the big knob
+    # black anodised plate
     plate = Path()
     rounded_rect(plate, 0, 0, w, h, 2.4)
-    d.path(plate.data(), fill=d.radial("plate", (cx, 24), 52,
-                                       [(0, "#1d1d1d"), (0.45, "#0d0d0d"), (1, "#030303")]))
+    d.path(plate.data(), fill="#0c0c0c")
     gold = d.linear("gold", (0, 0), (w, h), GOLD)
+    # The frame's band and inner line are drawn in pieces (sides and corners, each overlapping
+    # its neighbours inside the line) so that no gradient shape spans the whole panel.
     # outer frame band
-    band = Path()
-    rounded_rect(band, 0.55, 0.55, w - 0.55, h - 0.55, 1.9)
-    rounded_rect(band, 1.2, 1.2, w - 1.2, h - 1.2, 1.25, ccw=False)
-    d.path(band.data(), fill=gold)
+    _frame_band(d, 0.55, 1.2, 1.9, gold)
     # inner line with notched corners that make room for the screws
-    inner = Path()
     m, k = 1.75, 3.35
-    _notched_frame(inner, m, m, w - m, h - m, k, ccw=True)
-    _notched_frame(inner, m + 0.16, m + 0.16, w - m - 0.16, h - m - 0.16, k, ccw=False)
-    d.path(inner.data(), fill=gold)
+    _notched_line(d, m, 0.16, k, gold)
     # title placement: across the middle, between the two dials
     base = 40.55
     size = 3.05
     rule_y = base - size * 0.35
     # diamonds on the inner line: top and bottom centre, and where the title's rules meet it
-    dia = Path()
+    # (each ornament its own shape, so that no gradient shape spans the panel)
     for c, ax in (((cx, m + 0.08), 0), ((cx, h - m - 0.08), 0), ((m + 0.08, rule_y), 1),
                   ((w - m - 0.08, rule_y), 1)):
         a, b = (0.9, 0.38) if ax == 0 else (0.38, 0.9)
+        dia = Path()
         dia.polygon([(c[0] - a, c[1]), (c[0], c[1] - b), (c[0] + a, c[1]), (c[0], c[1] + b)])
+        d.path(dia.data(), fill=gold)
     # a leaf pointing inwards from each notched corner, with a dot either side
     for corner, (sx, sy) in (((m, m), (1, 1)), ((w - m, m), (-1, 1)), ((m, h - m), (1, -1)),
                              ((w - m, h - m), (-1, -1))):
+        dia = Path()
+
         def at(along, across):
             u = (sx * math.sqrt(0.5), sy * math.sqrt(0.5))
             v = (-u[1], u[0])
@@ -206,7 +214,7 @@ def panel():
         dia.polygon([at(k + 0.35, 0), at(k + 0.85, 0.28), at(k + 1.6, 0), at(k + 0.85, -0.28)])
         dia.ellipse(at(k + 0.55, 0.75), 0.13)
         dia.ellipse(at(k + 0.55, -0.75), 0.13)
-    d.path(dia.data(), fill=gold)
+        d.path(dia.data(), fill=gold)
     for i, (x, y) in enumerate(((m + 1.2, m + 1.2), (w - m - 1.2, m + 1.2),
                                 (m + 1.2, h - m - 1.2), (w - m - 1.2, h - m - 1.2))):
         screw(d, (x, y), (35, -20, 70, 10)[i], f"screw{i}")
@@ -218,28 +226,69 @@ def panel():
                                 [(0, "#fbeab0"), (0.5, "#d8ae55"), (1, "#9a7428")]))
     half = text_width("Tovrin", 0.15, 0.1) * size / 2
     y = rule_y
-    rules = Path()
     for sgn in (-1, 1):
+        rules = Path()
         x_in = cx + sgn * (half + 1.1)
         x_out = cx + sgn * (w / 2 - m - 0.6)
         rules.polygon([(x_out, y - 0.09), (x_in, y - 0.04), (x_in, y + 0.04), (x_out, y + 0.09)])
         rules.polygon([(x_in - sgn * 0.55, y), (x_in, y - 0.3), (x_in + sgn * 0.4, y),
                        (x_in, y + 0.3)])
-    d.path(rules.data(), fill=gold)
+        d.path(rules.data(), fill=gold)
     return d
 
 
-def _notched_frame(p, x0, y0, x1, y1, k, ccw):
-    """A rectangle whose corners are cut by quarter circles of radius k (concave)."""
-    # each corner: the circle's centre, the angle where the edge before it arrives and the angle
-    # where the next edge leaves, going clockwise on screen from the top edge
-    corners = [((x1, y0), 180, 90), ((x1, y1), 270, 180), ((x0, y1), 360, 270),
-               ((x0, y0), 90, 0)]
-    if ccw:
-        corners = [(c, b, a) for c, a, b in reversed(corners)]
-    for i, (c, a, b) in enumerate(corners):
-        p.ellipse_arc(c, k, k, a, b, start=i == 0)
-    p.close()
+def _mirrors(w, h):
+    """The four maps that take a top-left corner to each corner of a w x h page."""
+    return (Affine(), Affine(-1, 0, 0, 1, w, 0), Affine(1, 0, 0, -1, 0, h),
+            Affine(-1, 0, 0, -1, w, h))
+
+
+def _frame_band(d, a, b, r_out, fill):
+    """A band between rounded rectangles inset by a (corner radius r_out) and b (the same
+    corner centres): four straight sides and four quarter rings."""
+    w, h = d.w, d.h
+    cc = a + r_out
+    sides = [[(cc, a), (w - cc, a), (w - cc, b), (cc, b)],
+             [(cc, h - b), (w - cc, h - b), (w - cc, h - a), (cc, h - a)],
+             [(a, cc), (b, cc), (b, h - cc), (a, h - cc)],
+             [(w - b, cc), (w - a, cc), (w - a, h - cc), (w - b, h - cc)]]
+    for pts in sides:
+        p = Path()
+        p.polygon(pts)
+        d.path(p.data(), fill=fill)
+    for xf in _mirrors(w, h):
+        p = Path(xf)
+        # two degrees past each side's end, where the side covers the seam
+        p.annulus_sector((cc, cc), r_out, cc - b, 178, 272)
+        d.path(p.data(), fill=fill)
+
+
+def _notched_line(d, m, t, k, fill):
+    """A line of width t inside a rectangle inset by m whose corners are cut by quarter circles
+    of radius k about the rectangle's corners: four straight sides and four corner pieces, each
+    corner reaching a little way along both sides."""
+    w, h = d.w, d.h
+    sides = [[(m + k, m), (w - m - k, m), (w - m - k, m + t), (m + k, m + t)],
+             [(m + k, h - m - t), (w - m - k, h - m - t), (w - m - k, h - m), (m + k, h - m)],
+             [(m, m + k), (m + t, m + k), (m + t, h - m - k), (m, h - m - k)],
+             [(w - m - t, m + k), (w - m, m + k), (w - m, h - m - k), (w - m - t, h - m - k)]]
+    for pts in sides:
+        p = Path()
+        p.polygon(pts)
+        d.path(p.data(), fill=fill)
+    reach = m + t + k + 0.1
+    for xf in _mirrors(w, h):
+        p = Path(xf)
+        p.move((reach, m))
+        p.line((m + k, m))
+        p.ellipse_arc((m, m), k, k, 0, 90, start=False)
+        p.line((m, reach))
+        p.line((m + t, reach))
+        p.line((m + t, m + t + k))
+        p.ellipse_arc((m + t, m + t), k, k, 90, 0, start=False)
+        p.line((reach, m + t))
+        p.close()
+        d.path(p.data(), fill=fill)
 
 
 def unit_label(name, inset):
@@ -258,25 +307,38 @@ def offset_scale():
     d = Doc("offset_scale")
     c = d.centre
     gold = d.linear("gold", (0, 0), (d.w, d.h), GOLD)
-    # a recessed bezel under the ring
-    d.circle(c, 14.2, fill=d.radial("bezel", c, 14.2,
-                                    [(0, "#000000/0"), (0.62, "#000000/0"), (0.7, "#161616"),
-                                     (0.97, "#0a0a0a"), (1, "#2a2418")]))
+    # a recessed bezel under the ring (its clear middle left out of the shape)
+    d.ring_halves(c, 14.2, 14.2 * 0.6, d.radial("bezel", c, 14.2,
+                                                [(0, "#000000/0"), (0.62, "#000000/0"),
+                                                 (0.7, "#161616"), (0.97, "#0a0a0a"),
+                                                 (1, "#2a2418")]))
+    # The scale's arc and ticks in four pieces around the dial, the arc's overlapping by a
+    # degree, so that no gradient shape spans the dial.
     # In document space (y down) the arc's parameter angle t is the clock angle minus 90.
-    arc = Path()
-    arc.arc_band(c, 10.0, 10.0, -90 - 150, -90 + 150, 0.07)
-    d.path(arc.data(), fill=gold)
-    ticks = Path()
+    bounds = (-150, -75, 0, 75, 150)
+    for i in range(4):
+        t0 = bounds[i] - 90 - (1 if i else 0)
+        t1 = bounds[i + 1] - 90 + (1 if i < 3 else 0)
+        arc = Path()
+        arc.arc_band(c, 10.0, 10.0, t0, t1, 0.07, cap_t0=i == 0, cap_t1=i == 3)
+        d.path(arc.data(), fill=gold)
+    quarters = [Path() for _ in range(4)]
+
+    def quarter(a):
+        return min(3, int((a + 150) // 75))
+
     for k in range(21):
         a = value_angle(k / 20)
         if k % 2 == 0:
-            ticks.polygon(sector_polygon(c, 9.9, 11.15, a, 0.16, 0.16))
+            quarters[quarter(a)].polygon(sector_polygon(c, 9.9, 11.15, a, 0.16, 0.16))
         else:
-            ticks.polygon(sector_polygon(c, 9.9, 10.7, a, 0.09, 0.09))
+            quarters[quarter(a)].polygon(sector_polygon(c, 9.9, 10.7, a, 0.09, 0.09))
     for k in range(40):
         if k % 2:
-            ticks.polygon(sector_polygon(c, 9.93, 10.35, value_angle(k / 40), 0.05, 0.05))
-    d.path(ticks.data(), fill=gold)
+            a = value_angle(k / 40)
+            quarters[quarter(a)].polygon(sector_polygon(c, 9.93, 10.35, a, 0.05, 0.05))
+    for ticks in quarters:
+        d.path(ticks.data(), fill=gold)
     labels = []
     for k in range(11):
         v = -10 + 2 * k
@@ -288,19 +350,50 @@ def offset_scale():
     return d
 
 
+def _scalloped_edge(p, c, r, d, rho, count, outwards):
+    """The edge of a circle of radius r about c with `count` round bumps (circles of radius rho
+    whose centres lie at distance d, evenly spaced) standing out of it, as one closed outline:
+    counter-clockwise on screen for the outer edge, clockwise for an inner one."""
+    cos_delta = (d * d + r * r - rho * rho) / (2 * d * r)
+    delta = math.degrees(math.acos(cos_delta))
+    step = 360 / count
+    order = range(count) if outwards else range(count - 1, -1, -1)
+    sign = 1 if outwards else -1  # the direction of travel in parameter angle
+    first = True
+    for k in order:
+        t = k * step
+        bump = (c[0] + d * math.cos(math.radians(t)), c[1] + d * math.sin(math.radians(t)))
+
+        def around(angle):
+            x = c[0] + r * math.cos(math.radians(angle)) - bump[0]
+            y = c[1] + r * math.sin(math.radians(angle)) - bump[1]
+            return math.degrees(math.atan2(y, x))
+
+        enter, leave = t - sign * delta, t + sign * delta
+        a0, a1 = around(enter), around(leave)
+        # round the bump on the side that faces away from the circle
+        away = t if outwards else t + 180
+        while a1 - a0 > 180 and sign > 0 or a0 - a1 > 180 and sign < 0:
+            a1 -= sign * 360
+        if not (min(a0, a1) <= away <= max(a0, a1) or min(a0, a1) <= away - 360 <= max(a0, a1) or
+                min(a0, a1) <= away + 360 <= max(a0, a1)):
+            a1 += sign * 360
+        p.ellipse_arc(c, r, r, enter - sign * (step - 2 * delta), enter, start=first)
+        first = False
+        p.ellipse_arc(bump, rho, rho, a0, a1, start=False)
+    p.close()
+
+
 def offset_ornament_ring():
     d = Doc("offset_ornament_ring")
     c = d.centre
-    base = Path()
-    base.ring(c, 9.3, 5.7)
-    d.path(base.data(), fill=d.radial("olive", c, 9.6,
-                                      [(0, "#262509"), (0.6, "#302f10"), (0.8, "#4a481c"),
-                                       (1, "#67652d")]))
+    d.ring_halves(c, 9.3, 5.7, d.radial("olive", c, 9.6,
+                                        [(0, "#262509"), (0.6, "#302f10"), (0.8, "#4a481c"),
+                                         (1, "#67652d")]))
     # scalloped rim
     rim = Path()
-    for k in range(36):
-        rim.ellipse(dial_point(c, 9.28, k * 10), 0.42)
-    rim.ring(c, 9.45, 9.0)
+    _scalloped_edge(rim, c, 9.45, 9.28, 0.42, 36, outwards=True)
+    _scalloped_edge(rim, c, 9.0, 9.28, 0.42, 36, outwards=False)
     d.path(rim.data(), fill=OLIVE_LIGHT)
     # lace: twelve petals, a loop and an arch between each two of them. Strokes are kept to
     # smooth curves and butt ends, which every renderer joins and caps alike.
@@ -417,9 +510,7 @@ def fine_dial_face():
     d.circle(c, 9.05, fill=d.radial("face", c, 9.05,
                                     [(0, "#9c9848"), (0.55, "#6e6c2e"), (0.9, "#4a4919"),
                                      (1, "#2b2a0d")]))
-    rim = Path()
-    rim.ring(c, 9.05, 8.8)
-    d.path(rim.data(), fill=d.linear("rim", (0, 0), (d.w, d.h), GOLD))
+    d.ring_halves(c, 9.05, 8.8, d.linear("rim", (0, 0), (d.w, d.h), GOLD))
     rays = Path()
     for k in range(32):
         a = k * 11.25
@@ -449,9 +540,7 @@ def gain_dial_face():
     d.circle(c, 5.2, fill=d.radial("plate", c, 5.2, [(0, "#1a0707"), (0.8, "#120404"),
                                                      (1, "#2a0c0a")]))
     d.circle(c, 2.95, fill="#1c0606")
-    ring = Path()
-    ring.ring(c, 4.0, 2.95)
-    d.path(ring.data(), fill=red)
+    d.ring_halves(c, 4.0, 2.95, red)
     # the left half filled: the inverting half of the travel
     half = Path()
     half.move((c[0], c[1] - 3.0))
@@ -561,6 +650,25 @@ def spiral(start, heading, segments, steps=10):
     return pieces, end
 
 
+def spiral_outline(p, pieces):
+    """The spiral of `pieces` (from spiral()) as one closed outline: its outer edge in the
+    direction of travel, a round end, the inner edge back and a round start."""
+    # each piece is (centre, radius, end angle, start angle, half-width): travel runs clockwise
+    # in y-up space, from the larger angle to the smaller
+    def mid(cc, rad, t):
+        return (cc[0] + rad * math.cos(math.radians(t)), cc[1] + rad * math.sin(math.radians(t)))
+
+    for i, (cc, rad, t_end, t_start, wdt) in enumerate(pieces):
+        p.ellipse_arc(cc, rad + wdt, rad + wdt, t_start, t_end, start=i == 0)
+    cc, rad, t_end, _, wdt = pieces[-1]
+    p.ellipse_arc(mid(cc, rad, t_end), wdt, wdt, t_end, t_end - 180, start=False)
+    for cc, rad, t_end, t_start, wdt in reversed(pieces):
+        p.ellipse_arc(cc, rad - wdt, rad - wdt, t_end, t_start, start=False)
+    cc, rad, _, t_start, wdt = pieces[0]
+    p.ellipse_arc(mid(cc, rad, t_start), wdt, wdt, t_start + 180, t_start, start=False)
+    p.close()
+
+
 def ornament():
     d = Doc("ornament")
     # the left scroll in design space (y up) from the heart's tip at the origin; the right one is
@@ -584,8 +692,7 @@ def ornament():
     # each scroll is a path of its own: the mirror image winds the other way round
     for mirror in (1, -1):
         p = Path(to_doc @ Affine.scale(mirror, 1))
-        for (cc, rad, a0, a1, wdt) in pieces:
-            p.arc_band(cc, rad, rad, a0, a1, wdt)
+        spiral_outline(p, pieces)
         p.ellipse(end, 0.2)
         d.path(p.data(), fill=copper)
     bud = Path(to_doc)

@@ -1,5 +1,7 @@
 #include "toolkit/platform/linux/cairo_draw_context_linux.h"
 
+#include "toolkit/platform/gradient_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -127,6 +129,13 @@ void CairoDrawContext::platformFillGradient(const CGraphicsPath& path, const CGr
     addPath(path);
     // The path is kept in device space; the pattern is given in device pixels too.
     cairo_identity_matrix(cr);
+    cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    // Pixman's own gradients take tens of nanoseconds a pixel; the common cases are coloured here.
+    if (geometry.radial ? geometry.start == geometry.end : geometry.start != geometry.end) {
+        fillWithGradientPixels(gradient, geometry);
+        cairo_restore(cr);
+        return;
+    }
     cairo_pattern_t* pattern =
         geometry.radial
             ? cairo_pattern_create_radial(geometry.start.x, geometry.start.y, 0, geometry.end.x,
@@ -141,9 +150,59 @@ void CairoDrawContext::platformFillGradient(const CGraphicsPath& path, const CGr
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
-    cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void CairoDrawContext::fillWithGradientPixels(const CGradient& gradient,
+                                              const GradientGeometry& geometry) {
+    // The pixels the path can touch inside the clip, coloured here, then laid through the path.
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    const CRect clip = getDeviceClipRect();
+    const int left = static_cast<int>(std::floor(std::max(x0, clip.left)));
+    const int top = static_cast<int>(std::floor(std::max(y0, clip.top)));
+    const int right = static_cast<int>(std::ceil(std::min(x1, clip.right)));
+    const int bottom = static_cast<int>(std::ceil(std::min(y1, clip.bottom)));
+    if (right <= left || bottom <= top)
+        return;
+    const int width = right - left;
+    const int height = bottom - top;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (gradientPixelCount < count) {
+        gradientPixels.reset(new uint32_t[count]); // every pixel is written before it is read
+        gradientPixelCount = count;
+    }
+    const GradientPixels& colours = gradientColours(gradient);
+    const GradientPixels::Block block{gradientPixels.get(), width, left, top, width, height};
+    if (geometry.radial)
+        colours.renderConcentric(block, geometry.end, geometry.radius);
+    else
+        colours.renderLinear(block, geometry.start, geometry.end);
+    cairo_surface_t* image =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(gradientPixels.get()),
+                                            CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    cairo_set_source_surface(cr, image, left, top);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0); // lets go of the image before it is destroyed
+    cairo_surface_destroy(image);
+}
+
+const GradientPixels& CairoDrawContext::gradientColours(const CGradient& gradient) {
+    GradientColorStopMap stops;
+    for (const auto& stop : gradient.getColorStops())
+        stops.emplace(stop.first, deviceColor(stop.second));
+    auto found = std::find_if(recentGradients.begin(), recentGradients.end(),
+                              [&](const RecentGradient& r) { return r.stops == stops; });
+    if (found == recentGradients.end()) {
+        if (recentGradients.size() == maxRecentGradients)
+            recentGradients.pop_back();
+        auto colours = std::make_unique<GradientPixels>(stops);
+        recentGradients.insert(recentGradients.begin(), {std::move(stops), std::move(colours)});
+    } else {
+        std::rotate(recentGradients.begin(), found, found + 1);
+    }
+    return *recentGradients.front().colours;
 }
 
 void CairoDrawContext::platformClearRect(const CRect& deviceRect) {

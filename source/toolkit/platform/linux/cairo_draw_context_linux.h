@@ -5,9 +5,11 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "toolkit/cdrawcontext.h"
+#include "toolkit/platform/gradient_pixels.h"
 
 namespace VSTGUI {
 
@@ -36,9 +38,27 @@ private:
     // transform cannot be used.
     bool begin(const CGraphicsTransform& toDevice);
     void addPath(const CGraphicsPath& path);
+    // Fills the current path (device space) with a linear gradient, or a radial one whose focus
+    // is its centre, coloured by GradientPixels.
+    void fillWithGradientPixels(const CGradient& gradient, const GradientGeometry& geometry);
 
     cairo_surface_t* surface;
     cairo_t* cr;
+    // The colour table of `gradient` under the current global alpha, from the recently used
+    // ones when it is among them.
+    const GradientPixels& gradientColours(const CGradient& gradient);
+
+    // Pixels of the largest gradient fill so far, kept to save allocations.
+    std::unique_ptr<uint32_t[]> gradientPixels;
+    size_t gradientPixelCount = 0;
+    // Colour tables of the gradients used last, most recent first: a redraw fills with the
+    // same few gradients again and again.
+    struct RecentGradient {
+        GradientColorStopMap stops;
+        std::unique_ptr<GradientPixels> colours;
+    };
+    static constexpr size_t maxRecentGradients = 32;
+    std::vector<RecentGradient> recentGradients;
 };
 
 // The pixels of an ARGB32 or RGB24 image surface as rows of 8-bit red, green, blue, alpha (not
