@@ -51,7 +51,8 @@ uint32_t GradientPixels::colourAt(double position) const {
 }
 
 // Both renderers work a row at a time in chunks: table indices first, in a loop the compiler
-// vectorises, then the colours looked up.
+// vectorises, then the colours looked up. The clamps are ordered so that a position that is not
+// a number (from geometry at the edge of float range) still lands inside the table.
 namespace {
 constexpr int chunk = 256;
 }
@@ -76,7 +77,7 @@ void GradientPixels::renderLinear(const Block& block, CPoint start, CPoint end) 
             for (int x = 0; x < n; ++x) {
                 const float step = first + static_cast<float>(x) * alongX;
                 indices[x] =
-                    static_cast<int32_t>(std::min(std::max(step, 0.0f), float(steps)) + 0.5f);
+                    static_cast<int32_t>(std::min(std::max(0.0f, step), float(steps)) + 0.5f);
             }
             for (int x = 0; x < n; ++x)
                 row[x0 + x] = table[static_cast<size_t>(indices[x])];
@@ -98,7 +99,7 @@ void GradientPixels::renderConcentric(const Block& block, CPoint centre, double 
             for (int x = 0; x < n; ++x) {
                 const float dx = first + static_cast<float>(x) * across;
                 indices[x] =
-                    static_cast<int32_t>(std::min(std::sqrt(dx * dx + dy2), float(steps)) + 0.5f);
+                    static_cast<int32_t>(std::min(float(steps), std::sqrt(dx * dx + dy2)) + 0.5f);
             }
             for (int x = 0; x < n; ++x)
                 row[x0 + x] = table[static_cast<size_t>(indices[x])];

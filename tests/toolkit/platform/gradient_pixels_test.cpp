@@ -127,6 +127,12 @@ TEST(GradientPixels, FarAwayPixelsTakeTheEndColours) {
     EXPECT_EQ(buffer.at(0, 0), colours.colourAt(1));
     colours.renderConcentric(buffer.block(100000000, 0), CPoint(0, 0), 0.001);
     EXPECT_EQ(buffer.at(0, 0), colours.colourAt(1));
+    // Geometry at the edge of double range gives positions that are not numbers: they still
+    // land inside the table.
+    colours.renderLinear(buffer.block(0, 0), CPoint(-1e200, 0), CPoint(1e200, 0));
+    EXPECT_EQ(buffer.at(9, 5), colours.colourAt(0));
+    colours.renderConcentric(buffer.block(-5, 0), CPoint(0, 0), 1e-300);
+    EXPECT_EQ(buffer.at(0, 5), colours.colourAt(1));
 }
 
 } // namespace

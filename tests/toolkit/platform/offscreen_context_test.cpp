@@ -1,5 +1,9 @@
 #include "toolkit/platform/offscreen_context.h"
 
+#include "toolkit/cgradient.h"
+#include "toolkit/cgraphicspath.h"
+#include "toolkit/sharedpointer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,4 +74,23 @@ TEST(OffscreenContext, SavesWhatItShowsAsPng) {
         ASSERT_NEAR(shown[i], saved.rgba[i], 1) << "byte " << i;
 
     EXPECT_FALSE(canvas->savePNG(std::string(TOVRIN_DRAW_SCENE_DIR) + "/no-such-dir/x.png"));
+}
+
+TEST(OffscreenContext, GradientsBeyondDoubleRangeLeaveTheContextDrawing) {
+    auto offscreen = createOffscreenContext(8, 8);
+    ASSERT_TRUE(offscreen);
+    CDrawContext* context = offscreen->getDrawContext();
+    SharedPointer<CGraphicsPath> square = owned(context->createGraphicsPath());
+    ASSERT_TRUE(square);
+    square->addRect(CRect(0, 0, 8, 8));
+    SharedPointer<CGradient> gradient = owned(CGradient::create(0, 1, kRedCColor, kBlueCColor));
+    context->fillLinearGradient(square.get(), *gradient, CPoint(-1e300, 0), CPoint(1e300, 0));
+    context->fillRadialGradient(square.get(), *gradient, CPoint(1e300, -1e300), 1e300);
+    context->fillRadialGradient(square.get(), *gradient, CPoint(4, 4), 1e-300);
+    // the context still draws
+    context->setFillColor(CColor(10, 200, 30));
+    context->drawRect(CRect(0, 0, 8, 8), kDrawFilled);
+    const std::vector<uint8_t> pixels = offscreen->readPixels();
+    ASSERT_EQ(8u * 8u * 4u, pixels.size());
+    EXPECT_EQ(200, pixels[(3 * 8 + 3) * 4 + 1]);
 }

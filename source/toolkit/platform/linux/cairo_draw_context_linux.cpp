@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace VSTGUI {
@@ -131,8 +132,7 @@ void CairoDrawContext::platformFillGradient(const CGraphicsPath& path, const CGr
     cairo_identity_matrix(cr);
     cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     // Pixman's own gradients take tens of nanoseconds a pixel; the common cases are coloured here.
-    if (geometry.radial ? geometry.start == geometry.end : geometry.start != geometry.end) {
-        fillWithGradientPixels(gradient, geometry);
+    if (fillWithGradientPixels(gradient, geometry)) {
         cairo_restore(cr);
         return;
     }
@@ -154,8 +154,16 @@ void CairoDrawContext::platformFillGradient(const CGraphicsPath& path, const CGr
     cairo_restore(cr);
 }
 
-void CairoDrawContext::fillWithGradientPixels(const CGradient& gradient,
+bool CairoDrawContext::fillWithGradientPixels(const CGradient& gradient,
                                               const GradientGeometry& geometry) {
+    const double dx = geometry.end.x - geometry.start.x;
+    const double dy = geometry.end.y - geometry.start.y;
+    const bool laidOut =
+        geometry.radial
+            ? dx == 0 && dy == 0 && std::isfinite(geometry.radius) && geometry.radius > 0
+            : std::isfinite(dx * dx + dy * dy) && dx * dx + dy * dy > 0;
+    if (!laidOut || !std::isfinite(geometry.start.x) || !std::isfinite(geometry.start.y))
+        return false;
     // The pixels the path can touch inside the clip, coloured here, then laid through the path.
     double x0, y0, x1, y1;
     cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
@@ -165,13 +173,16 @@ void CairoDrawContext::fillWithGradientPixels(const CGradient& gradient,
     const int right = static_cast<int>(std::ceil(std::min(x1, clip.right)));
     const int bottom = static_cast<int>(std::ceil(std::min(y1, clip.bottom)));
     if (right <= left || bottom <= top)
-        return;
+        return true;
     const int width = right - left;
     const int height = bottom - top;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (gradientPixelCount < count) {
-        gradientPixels.reset(new uint32_t[count]); // every pixel is written before it is read
-        gradientPixelCount = count;
+        // every pixel is written before it is read
+        gradientPixels.reset(new (std::nothrow) uint32_t[count]);
+        gradientPixelCount = gradientPixels ? count : 0;
+        if (!gradientPixels)
+            return false;
     }
     const GradientPixels& colours = gradientColours(gradient);
     const GradientPixels::Block block{gradientPixels.get(), width, left, top, width, height};
@@ -186,6 +197,7 @@ void CairoDrawContext::fillWithGradientPixels(const CGradient& gradient,
     cairo_fill(cr);
     cairo_set_source_rgba(cr, 0, 0, 0, 0); // lets go of the image before it is destroyed
     cairo_surface_destroy(image);
+    return true;
 }
 
 const GradientPixels& CairoDrawContext::gradientColours(const CGradient& gradient) {

@@ -39,8 +39,9 @@ private:
     bool begin(const CGraphicsTransform& toDevice);
     void addPath(const CGraphicsPath& path);
     // Fills the current path (device space) with a linear gradient, or a radial one whose focus
-    // is its centre, coloured by GradientPixels.
-    void fillWithGradientPixels(const CGradient& gradient, const GradientGeometry& geometry);
+    // is its centre, coloured by GradientPixels; false (nothing drawn) for other gradients, for
+    // geometry beyond double range and when no memory is left for the pixels.
+    bool fillWithGradientPixels(const CGradient& gradient, const GradientGeometry& geometry);
 
     cairo_surface_t* surface;
     cairo_t* cr;
