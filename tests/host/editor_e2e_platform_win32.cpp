@@ -1,6 +1,6 @@
-// The editor's end-to-end test on Windows: SendInput into the system's input queue, which moves
-// the pointer (under Wine, the X server's pointer too) and lets the window system route the
-// buttons to the window under it, as for a user's hand.
+// The editor's end-to-end test on Windows. Under Wine the pointer is moved and pressed in the X
+// server (XTest, through xdotool): Wine turns the X events into window messages as it does for
+// a user's hand. Elsewhere SendInput puts the same input into the system's input queue.
 #include "editor_e2e_platform.h"
 
 #include <malloc.h>
@@ -12,13 +12,86 @@ namespace tovrin::test {
 
 namespace {
 
-class SystemPointer final : public UserPointer {
+bool underWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// Pointer input as a base for both: positions on the screen, the moves and buttons for each
+// backend, and waiting (while the window handles its messages) until the system has taken them.
+class SystemPointer : public UserPointer {
 public:
-    explicit SystemPointer(HWND window) : window(window) {}
+    explicit SystemPointer(tovrin_host::EditorWindow& window)
+        : window(window), hwnd(static_cast<HWND>(window.nativeWindow())) {}
 
     void moveTo(int x, int y) override {
         POINT p{x, y};
-        ClientToScreen(window, &p);
+        ClientToScreen(hwnd, &p);
+        moveOnScreen(p);
+        waitUntil([&] {
+            POINT now;
+            return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+        });
+    }
+    void press(Button button) override {
+        setButton(button, true);
+        waitUntil([&] { return (GetAsyncKeyState(virtualKey(button)) & 0x8000) != 0; });
+    }
+    void release(Button button) override {
+        setButton(button, false);
+        waitUntil([&] { return (GetAsyncKeyState(virtualKey(button)) & 0x8000) == 0; });
+    }
+    void sync() override {}
+
+protected:
+    virtual void moveOnScreen(POINT p) = 0;
+    virtual void setButton(Button button, bool down) = 0;
+
+private:
+    static int virtualKey(Button button) {
+        return button == Button::left ? VK_LBUTTON : VK_RBUTTON;
+    }
+    // Handles the window's messages until `done` (at most a second).
+    template <typename Done> void waitUntil(Done done) {
+        for (int i = 0; i < 200 && !done(); ++i)
+            window.runFor(5);
+    }
+
+    tovrin_host::EditorWindow& window;
+    HWND hwnd;
+};
+
+class XTestPointer final : public SystemPointer {
+public:
+    using SystemPointer::SystemPointer;
+
+private:
+    void moveOnScreen(POINT p) override {
+        run("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y));
+    }
+    void setButton(Button button, bool down) override {
+        run(std::string(down ? "mousedown " : "mouseup ") + (button == Button::left ? "1" : "3"));
+    }
+    // Wine starts a program of the host system by its path; it shares the display.
+    static void run(const std::string& arguments) {
+        std::string command = std::string(TOVRIN_XDOTOOL) + " " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process)) {
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+};
+
+class SendInputPointer final : public SystemPointer {
+public:
+    using SystemPointer::SystemPointer;
+
+private:
+    void moveOnScreen(POINT p) override {
         // Absolute positions are in 1/65536 of the screen; rounded up, they map back to p.
         const LONG width = GetSystemMetrics(SM_CXSCREEN);
         const LONG height = GetSystemMetrics(SM_CYSCREEN);
@@ -29,33 +102,25 @@ public:
         input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
         SendInput(1, &input, sizeof input);
     }
-    void press(Button button) override {
-        send(button == Button::left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
-    }
-    void release(Button button) override {
-        send(button == Button::left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP);
-    }
-    // SendInput has queued everything by the time it returns.
-    void sync() override {}
-
-private:
-    static void send(DWORD flags) {
+    void setButton(Button button, bool down) override {
         INPUT input{};
         input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
+        if (button == Button::left)
+            input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        else
+            input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
         SendInput(1, &input, sizeof input);
     }
-
-    HWND window;
 };
 
 } // namespace
 
 std::unique_ptr<UserPointer> UserPointer::create(tovrin_host::EditorWindow& window) {
-    HWND hwnd = static_cast<HWND>(window.nativeWindow());
-    if (!IsWindow(hwnd))
+    if (!IsWindow(static_cast<HWND>(window.nativeWindow())))
         return nullptr;
-    return std::make_unique<SystemPointer>(hwnd);
+    if (underWine())
+        return std::make_unique<XTestPointer>(window);
+    return std::make_unique<SendInputPointer>(window);
 }
 
 Steinberg::FIDString hostWindowType() {

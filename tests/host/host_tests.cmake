@@ -53,12 +53,15 @@ if(TARGET tovrin_vst3)
 endif()
 
 # The editor in a real window of the host tool through the bundle, under a private display
-# (Xvfb; under Wine the one scripts/wine-run-display starts), driven by the system's input
-# (XTest; SendInput); compared with the same tree drawn offscreen in the test.
+# (Xvfb; under Wine the one scripts/wine-run-display starts), driven by XTest as a user's hand
+# would; compared with the same tree drawn offscreen in the test.
 if(TARGET tovrin_vst3 AND TARGET tovrin_editor)
   if(WIN32)
     add_executable(host_editor_e2e_test
       ${_tests}/editor_e2e_test.cpp ${_tests}/editor_e2e_platform_win32.cpp)
+    # Under Wine the test's pointer is the X server's, moved by this program of the build host.
+    find_program(TOVRIN_XDOTOOL xdotool REQUIRED)
+    target_compile_definitions(host_editor_e2e_test PRIVATE TOVRIN_XDOTOOL="${TOVRIN_XDOTOOL}")
   else()
     pkg_check_modules(TOVRIN_E2E_XCB REQUIRED IMPORTED_TARGET xcb xcb-xtest)
     add_executable(host_editor_e2e_test
