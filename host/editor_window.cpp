@@ -78,7 +78,7 @@ bool EditorWindowBase::picture(std::vector<uint32_t>& result, int timeoutMs, std
     bool settled = false;
     while (!settled && Clock::now() < end && runFor(50)) {
         if (!capture(pixels)) {
-            error = "the window's pixels cannot be read";
+            error = "the window's pixels cannot be read (is it wholly on the screen?)";
             return false;
         }
         const bool painted = std::none_of(pixels.begin(), pixels.end(), [](uint32_t p) {

@@ -72,7 +72,8 @@ protected:
     virtual void pump(int waitMs) = 0;
     // Gives the native window width x height pixels and stores them; nothing when unchanged.
     virtual void configure(int width, int height) = 0;
-    // Reads the window's pixels (0xRRGGBB in the low 24 bits, rows top to bottom).
+    // Reads the window's pixels (0xRRGGBB in the low 24 bits, rows top to bottom). False when
+    // they cannot all be read, as when part of the window lies beyond the screen.
     virtual bool capture(std::vector<uint32_t>& pixels) = 0;
 
     Steinberg::IPlugView* view;

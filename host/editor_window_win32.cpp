@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 // The window's own colour, which shows wherever the editor has not painted yet.
 constexpr COLORREF unpaintedBrushColour = RGB(255, 0, 255);
-constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr wchar_t className[] = L"tovrin-host editor";
 
 class Win32EditorWindow final : public EditorWindowBase, public IPlugFrame {
@@ -156,12 +156,14 @@ private:
         }
     }
 
-    // The client area's pixels as the screen shows them, 0x00RRGGBB, rows top to bottom.
+    // The client area's pixels as the window shows them, 0x00RRGGBB, rows top to bottom. False
+    // when part of it lies beyond the screen: the system keeps no pixels there, and reading
+    // them gives black instead of a failure.
     bool capture(std::vector<uint32_t>& pixels) override {
-        POINT origin{0, 0};
-        ClientToScreen(hwnd, &origin);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
+        if (!onScreen())
+            return false;
+        HDC window = GetDC(hwnd);
+        HDC memory = CreateCompatibleDC(window);
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = currentWidth;
@@ -170,12 +172,11 @@ private:
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         bool ok = false;
         if (bitmap) {
             HGDIOBJ old = SelectObject(memory, bitmap);
-            ok = BitBlt(memory, 0, 0, currentWidth, currentHeight, screen, origin.x, origin.y,
-                        SRCCOPY) != 0;
+            ok = BitBlt(memory, 0, 0, currentWidth, currentHeight, window, 0, 0, SRCCOPY) != 0;
             GdiFlush();
             if (ok) {
                 const auto* data = static_cast<const uint32_t*>(bits);
@@ -187,8 +188,20 @@ private:
             DeleteObject(bitmap);
         }
         DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
+        ReleaseDC(hwnd, window);
         return ok;
+    }
+
+    bool onScreen() const {
+        POINT topLeft{0, 0};
+        POINT bottomRight{currentWidth, currentHeight};
+        ClientToScreen(hwnd, &topLeft);
+        ClientToScreen(hwnd, &bottomRight);
+        const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        return topLeft.x >= left && topLeft.y >= top &&
+               bottomRight.x <= left + GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+               bottomRight.y <= top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
     }
 
     bool writePng(const std::string& path, std::vector<uint32_t>& pixels) {

@@ -241,6 +241,22 @@ CRect CGraphicsPath::getBoundingBox() const {
     return {minX, minY, maxX, maxY};
 }
 
+int CGraphicsPath::cubicSegments(const CPoint& p0, const CPoint& p1, const CPoint& p2,
+                                 const CPoint& p3, double tolerance) {
+    // The second differences of the control polygon bound the distance between the curve
+    // and a chord.
+    const double bend = std::max(distance(p0 - p1, p1 - p2), distance(p1 - p2, p2 - p3));
+    const double steps = std::ceil(std::sqrt(0.75 * bend / std::max(tolerance, 1e-6)));
+    if (!(steps >= 1)) // NaN too
+        return 1;
+    return steps > 1000 ? 1000 : static_cast<int>(steps);
+}
+
+CPoint CGraphicsPath::cubicPointAt(const CPoint& p0, const CPoint& p1, const CPoint& p2,
+                                   const CPoint& p3, double t) {
+    return cubicPoint(p0, p1, p2, p3, t);
+}
+
 std::vector<std::vector<CPoint>> CGraphicsPath::flatten(double tolerance) const {
     std::vector<std::vector<CPoint>> polygons;
     CPoint current;
@@ -256,15 +272,10 @@ std::vector<std::vector<CPoint>> CGraphicsPath::flatten(double tolerance) const 
             polygons.back().push_back(current);
             break;
         case Element::kBezierCurve: {
-            // The control polygon bounds the curve's length; its second differences bound
-            // the distance between the curve and a chord.
             const CPoint& c1 = e.points[0];
             const CPoint& c2 = e.points[1];
             const CPoint& end = e.points[2];
-            const double bend =
-                std::max(distance(current - c1, c1 - c2), distance(c1 - c2, c2 - end));
-            const double steps = std::ceil(std::sqrt(0.75 * bend / std::max(tolerance, 1e-6)));
-            const int n = std::clamp(static_cast<int>(steps), 1, 1000);
+            const int n = cubicSegments(current, c1, c2, end, tolerance);
             for (int i = 1; i <= n; ++i)
                 polygons.back().push_back(cubicPoint(current, c1, c2, end, double(i) / n));
             current = end;

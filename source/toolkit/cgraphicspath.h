@@ -71,6 +71,13 @@ public:
     // implicitly closed (as for filling).
     std::vector<std::vector<CPoint>> flatten(double tolerance = 0.05) const;
 
+    // The number of equal steps in t after which the chords of the cubic p0 ... p3 lie within
+    // `tolerance` of the curve (1 to 1000), and the curve's point at t.
+    static int cubicSegments(const CPoint& p0, const CPoint& p1, const CPoint& p2, const CPoint& p3,
+                             double tolerance);
+    static CPoint cubicPointAt(const CPoint& p0, const CPoint& p1, const CPoint& p2,
+                               const CPoint& p3, double t);
+
 protected:
     ~CGraphicsPath() override = default;
 

@@ -1,11 +1,12 @@
 // The editor end to end: the real bundle loaded by the host tool, its editor embedded in a real
-// X11 window on the display the test runs under, driven by XTest as a user's hands would, and
-// compared with the same editor tree drawn offscreen in this process.
+// window of the host tool (X11 on Linux, Win32 on Windows) on the display the test runs under,
+// driven through the system's input as a user's hands would, and compared with the same editor
+// tree drawn offscreen in this process.
 #include "controller/plugin_controller.h"
 #include "editor/fake_host.h"
 #include "editor/plugin_editor.h"
+#include "editor_e2e_platform.h"
 #include "editor_window.h"
-#include "platform/linux/fake_input.h"
 #include "plugin_instance.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "toolkit/cframe.h"
@@ -13,21 +14,20 @@
 #include "toolkit/platform/offscreen_context.h"
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <iterator>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace Steinberg;
+using tovrin::test::UserPointer;
 using tovrin_host::ComponentHandler;
+using Button = UserPointer::Button;
 
 constexpr int paintTimeoutMs = 5000;
 
@@ -44,7 +44,7 @@ std::vector<uint32_t> offscreenPicture(int width, int height, const double (&val
     view->setFrame(&host);
     int parent = 0;
     std::vector<uint32_t> pixels;
-    if (view->attached(&parent, kPlatformTypeX11EmbedWindowID) == kResultOk) {
+    if (view->attached(&parent, tovrin::test::hostWindowType()) == kResultOk) {
         VSTGUI::CFrame* frame = static_cast<tovrin::PluginEditor*>(view)->getFrame();
         auto image = VSTGUI::createOffscreenContext(width, height);
         frame->drawRect(image->getDrawContext(), VSTGUI::CRect(0, 0, width, height));
@@ -90,14 +90,14 @@ protected:
         ASSERT_NE(view, nullptr);
         window = tovrin_host::EditorWindow::open(view, 1.0, "", error);
         ASSERT_NE(window, nullptr) << error;
-        input.emplace(connection = xcb_connect(nullptr, nullptr));
+        input = UserPointer::create(*window);
+        ASSERT_NE(input, nullptr);
     }
     void TearDown() override {
+        input.reset();
         window.reset();
         if (view)
             view->release();
-        if (connection)
-            xcb_disconnect(connection);
     }
 
     tovrin_host::PluginInstance& instance() { return *plugin.instance; }
@@ -121,19 +121,16 @@ protected:
             << window->width() << " x " << window->height();
     }
 
-    xcb_window_t xid() const {
-        return static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(window->nativeWindow()));
-    }
     // Pointer actions at window pixels, each followed by a short run of the host's loop.
     void moveTo(int x, int y) {
-        input->moveTo(xid(), x, y);
+        input->moveTo(x, y);
         settle();
     }
-    void press(uint8_t button) {
+    void press(Button button) {
         input->press(button);
         settle();
     }
-    void release(uint8_t button) {
+    void release(Button button) {
         input->release(button);
         settle();
     }
@@ -158,8 +155,7 @@ protected:
     tovrin_host::LoadedPlugin plugin;
     IPlugView* view = nullptr;
     std::unique_ptr<tovrin_host::EditorWindow> window;
-    xcb_connection_t* connection = nullptr;
-    std::optional<tovrin::test::FakeInput> input;
+    std::unique_ptr<UserPointer> input;
     std::vector<Edit> edits;
 };
 
@@ -197,14 +193,22 @@ TEST_F(EditorEndToEnd, TheWindowShowsTheTreeAndFollowsHostChangesAndSizes) {
     EXPECT_EQ(window->height(), 1144);
 }
 
+TEST_F(EditorEndToEnd, AWindowBeyondTheScreenGivesNoPictureRatherThanAWrongOne) {
+    window->userResize(600, 4320);
+    std::vector<uint32_t> pixels;
+    std::string error;
+    EXPECT_FALSE(window->picture(pixels, 1000, error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
 TEST_F(EditorEndToEnd, DraggingTheOffsetKnobUpFiftyPixelsEditsItByAQuarter) {
     windowPicture();
     const double start = values(1);
     moveTo(82, 88); // the knob's centre: 28, 33.9 plus half of 108 x 108
-    press(1);
+    press(Button::left);
     for (int step = 1; step <= 10; ++step)
         moveTo(82, 88 - 5 * step);
-    release(1);
+    release(Button::left);
 
     ASSERT_FALSE(edits.empty());
     EXPECT_EQ(edits.front().kind, ComponentHandler::Edit::begin);
@@ -224,8 +228,8 @@ TEST_F(EditorEndToEnd, ClicksRestoreGainToggleBypassAndAskForTheHostsMenu) {
     windowPicture();
     // A double-click on Gain restores its default (1).
     moveTo(124, 241);
-    input->click(1);
-    input->click(1);
+    input->click(Button::left);
+    input->click(Button::left);
     settle();
     EXPECT_NEAR(values(3), 1.0, 1e-6);
     ASSERT_FALSE(performed(3).empty());
@@ -233,56 +237,58 @@ TEST_F(EditorEndToEnd, ClicksRestoreGainToggleBypassAndAskForTheHostsMenu) {
 
     // A click on the lamp toggles Bypass.
     moveTo(67, 253);
-    press(1);
-    release(1);
+    press(Button::left);
+    release(Button::left);
     EXPECT_EQ(values(0), 1.0);
     EXPECT_EQ(performed(0), std::vector<double>{1.0});
 
     // A right click asks the host for its menu of the parameter under the pointer.
     edits.clear();
     moveTo(82, 88);
-    press(3);
-    release(3);
+    press(Button::right);
+    release(Button::right);
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edits[0].kind, ComponentHandler::Edit::menu);
     EXPECT_EQ(edits[0].id, 1u);
     EXPECT_EQ(edits[0].value, 0.0);
 }
 
-// Open descriptors of this process (X connections, pipes).
-int openDescriptors() {
-    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                          std::filesystem::directory_iterator()));
-}
-
 TEST_F(EditorEndToEnd, AHundredOpenAndCloseCyclesAndTwoEditorsAtOnceLeaveNothingBehind) {
+    input.reset();
     window.reset();
     view->release();
     view = nullptr;
-    const int descriptors = openDescriptors();
     std::string error;
-    for (int cycle = 0; cycle < 100; ++cycle) {
-        IPlugView* another = controller()->createView("editor");
-        ASSERT_NE(another, nullptr);
-        auto opened = tovrin_host::EditorWindow::open(another, 1.0, "", error);
-        ASSERT_NE(opened, nullptr) << error;
-        opened->runFor(cycle % 10 == 0 ? 50 : 0);
-        opened.reset();
-        another->release();
-    }
-    IPlugView* first = controller()->createView("editor");
-    IPlugView* second = controller()->createView("editor");
-    {
-        auto one = tovrin_host::EditorWindow::open(first, 1.0, "", error);
-        auto two = tovrin_host::EditorWindow::open(second, 1.0, "", error);
-        ASSERT_TRUE(one && two) << error;
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(one->picture(pixels, paintTimeoutMs, error)) << error;
-        EXPECT_TRUE(two->picture(pixels, paintTimeoutMs, error)) << error;
-    }
-    first->release();
-    second->release();
-    EXPECT_EQ(openDescriptors(), descriptors);
+    // `cycles` editors opened and closed one after the other, then two at once.
+    const auto openAndClose = [&](int cycles) {
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            IPlugView* another = controller()->createView("editor");
+            ASSERT_NE(another, nullptr);
+            auto opened = tovrin_host::EditorWindow::open(another, 1.0, "", error);
+            ASSERT_NE(opened, nullptr) << error;
+            opened->runFor(cycle % 10 == 0 ? 50 : 0);
+            opened.reset();
+            another->release();
+        }
+        IPlugView* first = controller()->createView("editor");
+        IPlugView* second = controller()->createView("editor");
+        {
+            auto one = tovrin_host::EditorWindow::open(first, 1.0, "", error);
+            auto two = tovrin_host::EditorWindow::open(second, 1.0, "", error);
+            ASSERT_TRUE(one && two) << error;
+            std::vector<uint32_t> pixels;
+            EXPECT_TRUE(one->picture(pixels, paintTimeoutMs, error)) << error;
+            EXPECT_TRUE(two->picture(pixels, paintTimeoutMs, error)) << error;
+        }
+        first->release();
+        second->release();
+    };
+    // Once first, so that what the system sets up for good on first use is not counted.
+    openAndClose(1);
+    std::string held = tovrin::test::heldResources();
+    held = tovrin::test::heldResources(); // now counting its own text, as below
+    openAndClose(100);
+    EXPECT_EQ(tovrin::test::heldResources(), held);
 }
 
 } // namespace

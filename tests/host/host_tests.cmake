@@ -52,29 +52,45 @@ if(TARGET tovrin_vst3)
   endif()
 endif()
 
-# The editor in a real X11 window through the bundle, under a private Xvfb display, driven by
-# XTest; compared with the same tree drawn offscreen in the test.
-if(TARGET tovrin_vst3 AND NOT WIN32 AND TARGET tovrin_editor)
-  pkg_check_modules(TOVRIN_E2E_XCB REQUIRED IMPORTED_TARGET xcb xcb-xtest)
-  add_executable(host_editor_e2e_test
-    ${_tests}/editor_e2e_test.cpp
-    ${PROJECT_SOURCE_DIR}/tests/toolkit/platform/linux/fake_input.cpp)
+# The editor in a real window of the host tool through the bundle, under a private display
+# (Xvfb; under Wine the one scripts/wine-run-display starts), driven by XTest as a user's hand
+# would; compared with the same tree drawn offscreen in the test.
+if(TARGET tovrin_vst3 AND TARGET tovrin_editor)
+  if(WIN32)
+    add_executable(host_editor_e2e_test
+      ${_tests}/editor_e2e_test.cpp ${_tests}/editor_e2e_platform_win32.cpp)
+    # Under Wine the test's pointer is the X server's, moved by this program of the build host.
+    find_program(TOVRIN_XDOTOOL xdotool REQUIRED)
+    target_compile_definitions(host_editor_e2e_test PRIVATE TOVRIN_XDOTOOL="${TOVRIN_XDOTOOL}")
+  else()
+    pkg_check_modules(TOVRIN_E2E_XCB REQUIRED IMPORTED_TARGET xcb xcb-xtest)
+    add_executable(host_editor_e2e_test
+      ${_tests}/editor_e2e_test.cpp ${_tests}/editor_e2e_platform_linux.cpp
+      ${PROJECT_SOURCE_DIR}/tests/toolkit/platform/linux/fake_input.cpp)
+    target_link_libraries(host_editor_e2e_test PRIVATE PkgConfig::TOVRIN_E2E_XCB)
+  endif()
   tovrin_warnings(host_editor_e2e_test)
   target_link_libraries(host_editor_e2e_test PRIVATE
-    tovrin_host_core tovrin_editor tovrin_toolkit_headless PkgConfig::TOVRIN_E2E_XCB
-    tovrin_gtest_main)
+    tovrin_host_core tovrin_editor tovrin_toolkit_headless tovrin_gtest_main)
   target_include_directories(host_editor_e2e_test PRIVATE
     ${_tests} ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/toolkit)
   target_compile_definitions(host_editor_e2e_test PRIVATE TOVRIN_BUNDLE="${TOVRIN_BUNDLE_DIR}")
   add_dependencies(host_editor_e2e_test tovrin_vst3)
-  add_test(NAME host_editor_e2e_test
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:host_editor_e2e_test>)
-  set_tests_properties(host_editor_e2e_test PROPERTIES TIMEOUT 120)
-  # The open and close cycles under a memory checker: no leak, no use after close.
-  find_program(TOVRIN_VALGRIND valgrind REQUIRED)
-  add_test(NAME host_editor_memory_test
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb ${TOVRIN_VALGRIND} -q --leak-check=full
-            --errors-for-leak-kinds=definite,indirect --error-exitcode=1
-            $<TARGET_FILE:host_editor_e2e_test> --gtest_filter=*Hundred*)
-  set_tests_properties(host_editor_memory_test PROPERTIES TIMEOUT 300)
+  if(WIN32)
+    add_test(NAME host_editor_e2e_test COMMAND host_editor_e2e_test)
+    set_target_properties(host_editor_e2e_test PROPERTIES CROSSCOMPILING_EMULATOR
+      "env;TOVRIN_WINE_BUILD_DIR=${CMAKE_BINARY_DIR}/wine-display;${PROJECT_SOURCE_DIR}/scripts/wine-run-display")
+    set_tests_properties(host_editor_e2e_test PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_display)
+  else()
+    add_test(NAME host_editor_e2e_test
+      COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:host_editor_e2e_test>)
+    set_tests_properties(host_editor_e2e_test PROPERTIES TIMEOUT 120)
+    # The open and close cycles under a memory checker: no leak, no use after close.
+    find_program(TOVRIN_VALGRIND valgrind REQUIRED)
+    add_test(NAME host_editor_memory_test
+      COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb ${TOVRIN_VALGRIND} -q --leak-check=full
+              --errors-for-leak-kinds=definite,indirect --error-exitcode=1
+              $<TARGET_FILE:host_editor_e2e_test> --gtest_filter=*Hundred*)
+    set_tests_properties(host_editor_memory_test PROPERTIES TIMEOUT 300)
+  endif()
 endif()

@@ -53,36 +53,11 @@ D2D1_LINE_JOIN toD2D(CLineStyle::LineJoin join) {
 // Miters longer than this many half line widths become bevels.
 constexpr FLOAT kMiterLimit = 10.f;
 
-// How far (device pixels) a cubic may be from the quadratic closest to it. Some Direct2D
-// implementations draw each cubic as one quadratic; split that finely they stay exact.
-constexpr double kQuadraticTolerance = 0.1;
-
-// Number of equal parts of the cubic p0..p3 (device pixels) that each lie within
-// kQuadraticTolerance of a quadratic: the error shrinks with the cube of the part's length.
-int cubicParts(const CPoint& p0, const CPoint& p1, const CPoint& p2, const CPoint& p3) {
-    const double tx = p3.x - 3 * p2.x + 3 * p1.x - p0.x;
-    const double ty = p3.y - 3 * p2.y + 3 * p1.y - p0.y;
-    const double error = std::sqrt(3.0) / 36 * std::hypot(tx, ty);
-    const double parts = std::ceil(std::cbrt(error / kQuadraticTolerance));
-    return parts > 64 ? 64 : parts < 1 ? 1 : static_cast<int>(parts);
-}
-
-// Splits the cubic p[0..3] at t: p becomes the first part, `rest` the second.
-void splitCubic(CPoint p[4], double t, CPoint rest[4]) {
-    const auto lerp = [t](const CPoint& a, const CPoint& b) {
-        return CPoint(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    };
-    const CPoint a = lerp(p[0], p[1]), b = lerp(p[1], p[2]), c = lerp(p[2], p[3]);
-    const CPoint d = lerp(a, b), e = lerp(b, c);
-    const CPoint m = lerp(d, e);
-    rest[0] = m;
-    rest[1] = e;
-    rest[2] = c;
-    rest[3] = p[3];
-    p[1] = a;
-    p[2] = d;
-    p[3] = m;
-}
+// How far (device pixels) the chords that stand for a curve may be from it. Curves reach
+// Direct2D as chords: some implementations draw each cubic as one quadratic, and split curves
+// whose hulls overlap one pair at a time, which takes minutes for detailed artwork; chords this
+// close draw the same picture everywhere.
+constexpr double kChordTolerance = 0.1;
 
 } // namespace
 
@@ -163,18 +138,18 @@ ID2D1PathGeometry* D2DDrawContext::createGeometry(const CGraphicsPath& path, boo
             current = e.points[0];
             break;
         case CGraphicsPath::Element::kBezierCurve: {
-            CPoint rest[4] = {current, e.points[0], e.points[1], e.points[2]};
-            // Measured in device pixels; `rest` itself stays in the path's coordinates.
+            // Measured in device pixels; the chords' ends are the path's own points.
             const auto device = [&toDevice](const CPoint& p) { return toDevice.transform(p); };
-            const int parts =
-                cubicParts(device(rest[0]), device(rest[1]), device(rest[2]), device(rest[3]));
-            for (int i = parts; i > 0; --i) {
-                CPoint part[4] = {rest[0], rest[1], rest[2], rest[3]};
-                if (i > 1)
-                    splitCubic(part, 1.0 / i, rest);
-                sink->AddBezier(D2D1::BezierSegment(map(part[1]), map(part[2]), map(part[3])));
-            }
-            current = e.points[2];
+            const CPoint& c1 = e.points[0];
+            const CPoint& c2 = e.points[1];
+            const CPoint& end = e.points[2];
+            const int chords = CGraphicsPath::cubicSegments(device(current), device(c1), device(c2),
+                                                            device(end), kChordTolerance);
+            for (int i = 1; i < chords; ++i)
+                sink->AddLine(
+                    map(CGraphicsPath::cubicPointAt(current, c1, c2, end, double(i) / chords)));
+            sink->AddLine(map(end));
+            current = end;
             break;
         }
         case CGraphicsPath::Element::kCloseSubpath:

@@ -302,19 +302,12 @@ bool Frame::key(bool down, WPARAM wParam, LPARAM lParam) {
 bool Frame::ensureRenderTarget() {
     if (renderTarget)
         return true;
-    RECT client;
-    if (!hwnd || !GetClientRect(hwnd, &client))
-        return false;
-    D2D1_RENDER_TARGET_PROPERTIES properties{};
-    properties.type = D2D1_RENDER_TARGET_TYPE_DEFAULT;
-    properties.pixelFormat = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
-    properties.dpiX = 96.f;
-    properties.dpiY = 96.f;
-    D2D1_HWND_RENDER_TARGET_PROPERTIES window{};
-    window.hwnd = hwnd;
-    window.pixelSize = {static_cast<UINT32>(client.right), static_cast<UINT32>(client.bottom)};
-    window.presentOptions = D2D1_PRESENT_OPTIONS_RETAIN_CONTENTS;
-    if (FAILED(factory->CreateHwndRenderTarget(properties, window, &renderTarget))) {
+    // Opaque pixels: the frame covers its window, and the target's picture is copied into the
+    // window's device context as it is.
+    const D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(
+        D2D1_RENDER_TARGET_TYPE_DEFAULT,
+        D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE), 96.f, 96.f);
+    if (FAILED(factory->CreateDCRenderTarget(&properties, &renderTarget))) {
         renderTarget = nullptr;
         return false;
     }
@@ -329,15 +322,17 @@ void Frame::releaseRenderTarget() {
 
 void Frame::paint() {
     PAINTSTRUCT ps;
-    if (!BeginPaint(hwnd, &ps))
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc)
         return;
     HWND window = hwnd;
     ++paints;
     const CRect area(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-    if (!area.isEmpty() && ensureRenderTarget()) {
+    RECT client;
+    if (!area.isEmpty() && GetClientRect(hwnd, &client) && client.right > 0 && client.bottom > 0 &&
+        ensureRenderTarget() && SUCCEEDED(renderTarget->BindDC(dc, &client))) {
         const std::shared_ptr<bool> stillAlive = liveness;
-        const D2D1_SIZE_U size = renderTarget->GetPixelSize();
-        auto* context = new D2DDrawContext(renderTarget, CRect(0, 0, size.width, size.height));
+        auto* context = new D2DDrawContext(renderTarget, CRect(0, 0, client.right, client.bottom));
         context->beginDraw();
         callback->platformDrawRect(context, area);
         context->endDraw();
@@ -372,9 +367,6 @@ bool Frame::setSize(const CRect& size) {
     if (!SetWindowPos(hwnd, nullptr, 0, 0, width, height,
                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
         return false;
-    if (renderTarget &&
-        FAILED(renderTarget->Resize({static_cast<UINT32>(width), static_cast<UINT32>(height)})))
-        releaseRenderTarget(); // made again at the next paint
     InvalidateRect(hwnd, nullptr, FALSE);
     return true;
 }

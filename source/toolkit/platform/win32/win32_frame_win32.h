@@ -1,6 +1,8 @@
 // A frame's window on Windows: a child window of the host's window, repainted on WM_PAINT
-// through a Direct2D render target of the window (premultiplied BGRA, 96 DPI, contents
-// retained between paints), made at the first paint; without one nothing is drawn. Mouse, wheel and
+// through a Direct2D render target bound to the window's paint device context (opaque BGRA,
+// 96 DPI), made at the first paint; without one nothing is drawn. Drawing goes through the
+// window's device context, as plain painting does, because a render target of a child window
+// shows nothing on some systems (Wine) and cannot be read back from the screen. Mouse, wheel and
 // key messages become toolkit events: a button press focuses the window first, a double-click
 // message counts two clicks, a consumed press captures the mouse until the last button is up. Main
 // (user-interface) thread only.
@@ -63,7 +65,7 @@ private:
     IPlatformFrameCallback* callback;
     HWND hwnd = nullptr;
     ID2D1Factory* factory = nullptr;
-    ID2D1HwndRenderTarget* renderTarget = nullptr;
+    ID2D1DCRenderTarget* renderTarget = nullptr;
     uint32_t paints = 0;
     bool trackingLeave = false;
     // False once destroyed; lets message handlers notice that an event closed the frame.

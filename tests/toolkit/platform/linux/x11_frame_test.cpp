@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../../testviews.h"
+#include "../paint_scene.h"
 #include "host_window.h"
 #include "test_run_loop.h"
 #include "toolkit/cframe.h"
@@ -106,21 +107,19 @@ TEST_F(X11FrameTest, OpensMappedChildOfTheHostWindowAndClosesWithoutTrace) {
 TEST_F(X11FrameTest, PaintsTheViewTreeIntoTheWindow) {
     CFrame* frame = open(200, 100);
     ASSERT_NE(nullptr, frame);
-    frame->setBackgroundColor(CColor(0, 128, 255));
-    auto* box = new CViewContainer(CRect(10, 10, 50, 50));
-    box->setBackgroundColor(CColor(255, 0, 0));
-    frame->addView(box);
+    CViewContainer* box = toolkit_test::addPaintScene(frame);
     ASSERT_TRUE(settle(frame));
     const xcb_window_t w = window(frame)->window();
-    EXPECT_EQ(0x0080ffu, host->pixel(w, 5, 5));
-    EXPECT_EQ(0xff0000u, host->pixel(w, 20, 20));
-    EXPECT_EQ(0x0080ffu, host->pixel(w, 199, 99));
+    EXPECT_EQ(toolkit_test::frameColour, host->pixel(w, 5, 5));
+    EXPECT_EQ(toolkit_test::boxColour, host->pixel(w, 20, 20));
+    EXPECT_EQ(toolkit_test::frameColour, host->pixel(w, 199, 99));
 
     box->setBackgroundColor(CColor(0, 255, 0));
     box->invalid();
     ASSERT_TRUE(loop->runUntil([&] { return host->pixel(w, 20, 20) == 0x00ff00u; }, 1000));
     EXPECT_TRUE(frame->setSize(300, 150));
-    ASSERT_TRUE(loop->runUntil([&] { return host->pixel(w, 299, 149) == 0x0080ffu; }, 1000))
+    ASSERT_TRUE(
+        loop->runUntil([&] { return host->pixel(w, 299, 149) == toolkit_test::frameColour; }, 1000))
         << "the new area is painted";
     EXPECT_EQ(0x00ff00u, host->pixel(w, 20, 20));
     frame->close();

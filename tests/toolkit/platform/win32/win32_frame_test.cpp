@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../input_scene.h"
+#include "../paint_scene.h"
 #include "toolkit/cframe.h"
 #include "toolkit/platform/platformfactory.h"
 #include "toolkit/platform/win32/win32_frame_win32.h"
@@ -132,6 +133,34 @@ TEST_F(Win32FrameTest, OpensAChildWindowPaintsAndClosesWithoutTrace) {
 
     frame->close();
     EXPECT_EQ(0, host.children());
+}
+
+// The screen as a user, or a screenshot, sees it at a point of `window`'s client area
+// (0xRRGGBB).
+uint32_t screenPixel(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, p.x, p.y);
+    ReleaseDC(nullptr, screen);
+    return uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
+}
+
+TEST_F(Win32FrameTest, WhatItDrawsIsOnTheScreenWhereItBelongs) {
+    CFrame* frame = open(200, 100);
+    ASSERT_NE(nullptr, frame);
+    toolkit_test::addPaintScene(frame);
+    Win32::Frame* w = window(frame);
+    ASSERT_TRUE(pumpUntil([&] { return w->paintCount() > 0; }, 2000));
+    pumpFor(30);
+    EXPECT_EQ(toolkit_test::frameColour, screenPixel(w->window(), 5, 5));
+    EXPECT_EQ(toolkit_test::boxColour, screenPixel(w->window(), 20, 20));
+
+    // After a resize the new area shows the frame too.
+    ASSERT_TRUE(frame->setSize(300, 150));
+    pumpFor(30);
+    EXPECT_EQ(toolkit_test::frameColour, screenPixel(w->window(), 299, 149));
+    frame->close();
 }
 
 TEST_F(Win32FrameTest, RefusesWhatItCannotOpen) {
