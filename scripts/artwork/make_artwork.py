@@ -84,13 +84,15 @@ class Doc:
             a += f' stroke="{stroke}" stroke-width="{num(width)}"'
         self.body.append(a + f' d="{d}"/>')
 
-    def ring_halves(self, c, r_out, r_in, fill):
-        """A ring as its left and right halves, overlapping a degree either side of the seam:
-        a renderer fills each shape row by row from its leftmost to its rightmost edge, so the
-        halves cost the ring's area where the whole ring would cost its square."""
-        for t0, t1 in ((89, 271), (269, 451)):
+    def ring_pieces(self, c, r_out, r_in, fill):
+        """A ring as sectors that overlap by a degree: a renderer colours a gradient shape over
+        its bounding box, so each sector is kept about as long as the ring is wide (2 to 32 of
+        them) and the pieces together cost not much more than the ring's area."""
+        count = max(2, min(32, round(2 * math.pi * r_out / (2 * (r_out - r_in) + 1e-9))))
+        step = 360 / count
+        for k in range(count):
             p = Path()
-            p.annulus_sector(c, r_out, r_in, t0, t1)
+            p.annulus_sector(c, r_out, r_in, k * step - 0.5, (k + 1) * step + 0.5)
             self.path(p.data(), fill=fill)
 
     def circle(self, c, r, fill="none", stroke=None, width=None, opacity=None):
@@ -308,36 +310,37 @@ def offset_scale():
     c = d.centre
     gold = d.linear("gold", (0, 0), (d.w, d.h), GOLD)
     # a recessed bezel under the ring (its clear middle left out of the shape)
-    d.ring_halves(c, 14.2, 14.2 * 0.6, d.radial("bezel", c, 14.2,
+    d.ring_pieces(c, 14.2, 14.2 * 0.6, d.radial("bezel", c, 14.2,
                                                 [(0, "#000000/0"), (0.62, "#000000/0"),
                                                  (0.7, "#161616"), (0.97, "#0a0a0a"),
                                                  (1, "#2a2418")]))
-    # The scale's arc and ticks in four pieces around the dial, the arc's overlapping by a
-    # degree, so that no gradient shape spans the dial.
+    # The scale's arc and ticks in twelve pieces around the dial, the arc's overlapping by a
+    # degree, so that no gradient shape spans much of the dial.
     # In document space (y down) the arc's parameter angle t is the clock angle minus 90.
-    bounds = (-150, -75, 0, 75, 150)
-    for i in range(4):
-        t0 = bounds[i] - 90 - (1 if i else 0)
-        t1 = bounds[i + 1] - 90 + (1 if i < 3 else 0)
+    pieces = 12
+    span = 300 / pieces
+    for i in range(pieces):
+        t0 = -150 + i * span - 90 - (1 if i else 0)
+        t1 = -150 + (i + 1) * span - 90 + (1 if i < pieces - 1 else 0)
         arc = Path()
-        arc.arc_band(c, 10.0, 10.0, t0, t1, 0.07, cap_t0=i == 0, cap_t1=i == 3)
+        arc.arc_band(c, 10.0, 10.0, t0, t1, 0.07, cap_t0=i == 0, cap_t1=i == pieces - 1)
         d.path(arc.data(), fill=gold)
-    quarters = [Path() for _ in range(4)]
+    groups = [Path() for _ in range(pieces)]
 
-    def quarter(a):
-        return min(3, int((a + 150) // 75))
+    def group(a):
+        return min(pieces - 1, int((a + 150) // span))
 
     for k in range(21):
         a = value_angle(k / 20)
         if k % 2 == 0:
-            quarters[quarter(a)].polygon(sector_polygon(c, 9.9, 11.15, a, 0.16, 0.16))
+            groups[group(a)].polygon(sector_polygon(c, 9.9, 11.15, a, 0.16, 0.16))
         else:
-            quarters[quarter(a)].polygon(sector_polygon(c, 9.9, 10.7, a, 0.09, 0.09))
+            groups[group(a)].polygon(sector_polygon(c, 9.9, 10.7, a, 0.09, 0.09))
     for k in range(40):
         if k % 2:
             a = value_angle(k / 40)
-            quarters[quarter(a)].polygon(sector_polygon(c, 9.93, 10.35, a, 0.05, 0.05))
-    for ticks in quarters:
+            groups[group(a)].polygon(sector_polygon(c, 9.93, 10.35, a, 0.05, 0.05))
+    for ticks in groups:
         d.path(ticks.data(), fill=gold)
     labels = []
     for k in range(11):
@@ -387,7 +390,7 @@ def _scalloped_edge(p, c, r, d, rho, count, outwards):
 def offset_ornament_ring():
     d = Doc("offset_ornament_ring")
     c = d.centre
-    d.ring_halves(c, 9.3, 5.7, d.radial("olive", c, 9.6,
+    d.ring_pieces(c, 9.3, 5.7, d.radial("olive", c, 9.6,
                                         [(0, "#262509"), (0.6, "#302f10"), (0.8, "#4a481c"),
                                          (1, "#67652d")]))
     # scalloped rim
@@ -510,7 +513,7 @@ def fine_dial_face():
     d.circle(c, 9.05, fill=d.radial("face", c, 9.05,
                                     [(0, "#9c9848"), (0.55, "#6e6c2e"), (0.9, "#4a4919"),
                                      (1, "#2b2a0d")]))
-    d.ring_halves(c, 9.05, 8.8, d.linear("rim", (0, 0), (d.w, d.h), GOLD))
+    d.ring_pieces(c, 9.05, 8.8, d.linear("rim", (0, 0), (d.w, d.h), GOLD))
     rays = Path()
     for k in range(32):
         a = k * 11.25
@@ -540,7 +543,7 @@ def gain_dial_face():
     d.circle(c, 5.2, fill=d.radial("plate", c, 5.2, [(0, "#1a0707"), (0.8, "#120404"),
                                                      (1, "#2a0c0a")]))
     d.circle(c, 2.95, fill="#1c0606")
-    d.ring_halves(c, 4.0, 2.95, red)
+    d.ring_pieces(c, 4.0, 2.95, red)
     # the left half filled: the inverting half of the travel
     half = Path()
     half.move((c[0], c[1] - 3.0))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -122,6 +123,30 @@ void CairoDrawContext::platformDrawPath(const CGraphicsPath& path, PathDrawMode 
     cairo_restore(cr);
 }
 
+namespace {
+
+// The bounds of `path`'s points, curve control points included, mapped by `toDevice`: every
+// pixel the filled path touches lies inside (an empty rectangle for a path without points).
+CRect deviceHull(const CGraphicsPath& path, const CGraphicsTransform& toDevice) {
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+    for (const CGraphicsPath::Element& e : path.getElements()) {
+        const int count = e.type == CGraphicsPath::Element::kBezierCurve    ? 3
+                          : e.type == CGraphicsPath::Element::kCloseSubpath ? 0
+                                                                            : 1;
+        for (int i = 0; i < count; ++i) {
+            const CPoint p = toDevice.transform(e.points[i]);
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    return maxX < minX ? CRect() : CRect(minX, minY, maxX, maxY);
+}
+
+} // namespace
+
 void CairoDrawContext::platformFillGradient(const CGraphicsPath& path, const CGradient& gradient,
                                             const GradientGeometry& geometry, bool evenOdd,
                                             const CGraphicsTransform& toDevice) {
@@ -132,7 +157,7 @@ void CairoDrawContext::platformFillGradient(const CGraphicsPath& path, const CGr
     cairo_identity_matrix(cr);
     cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     // Pixman's own gradients take tens of nanoseconds a pixel; the common cases are coloured here.
-    if (fillWithGradientPixels(gradient, geometry)) {
+    if (fillWithGradientPixels(gradient, geometry, deviceHull(path, toDevice))) {
         cairo_restore(cr);
         return;
     }
@@ -155,7 +180,7 @@ void CairoDrawContext::platformFillGradient(const CGraphicsPath& path, const CGr
 }
 
 bool CairoDrawContext::fillWithGradientPixels(const CGradient& gradient,
-                                              const GradientGeometry& geometry) {
+                                              const GradientGeometry& geometry, const CRect& hull) {
     const double dx = geometry.end.x - geometry.start.x;
     const double dy = geometry.end.y - geometry.start.y;
     const bool laidOut =
@@ -165,13 +190,11 @@ bool CairoDrawContext::fillWithGradientPixels(const CGradient& gradient,
     if (!laidOut || !std::isfinite(geometry.start.x) || !std::isfinite(geometry.start.y))
         return false;
     // The pixels the path can touch inside the clip, coloured here, then laid through the path.
-    double x0, y0, x1, y1;
-    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
     const CRect clip = getDeviceClipRect();
-    const int left = static_cast<int>(std::floor(std::max(x0, clip.left)));
-    const int top = static_cast<int>(std::floor(std::max(y0, clip.top)));
-    const int right = static_cast<int>(std::ceil(std::min(x1, clip.right)));
-    const int bottom = static_cast<int>(std::ceil(std::min(y1, clip.bottom)));
+    const int left = static_cast<int>(std::floor(std::max(hull.left, clip.left)));
+    const int top = static_cast<int>(std::floor(std::max(hull.top, clip.top)));
+    const int right = static_cast<int>(std::ceil(std::min(hull.right, clip.right)));
+    const int bottom = static_cast<int>(std::ceil(std::min(hull.bottom, clip.bottom)));
     if (right <= left || bottom <= top)
         return true;
     const int width = right - left;

@@ -41,7 +41,9 @@ private:
     // Fills the current path (device space) with a linear gradient, or a radial one whose focus
     // is its centre, coloured by GradientPixels; false (nothing drawn) for other gradients, for
     // geometry beyond double range and when no memory is left for the pixels.
-    bool fillWithGradientPixels(const CGradient& gradient, const GradientGeometry& geometry);
+    // `hull` (device pixels) holds every pixel the path touches.
+    bool fillWithGradientPixels(const CGradient& gradient, const GradientGeometry& geometry,
+                                const CRect& hull);
 
     cairo_surface_t* surface;
     cairo_t* cr;
