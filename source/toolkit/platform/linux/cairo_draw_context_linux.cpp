@@ -12,7 +12,11 @@ namespace VSTGUI {
 
 CairoDrawContext::CairoDrawContext(cairo_surface_t* surface, const CRect& size, double scaleFactor)
     : CDrawContext(size, scaleFactor), surface(cairo_surface_reference(surface)),
-      cr(cairo_create(surface)) {}
+      cr(cairo_create(surface)),
+      edgeAntialiasing(size.getWidth() * size.getHeight() * scaleFactor * scaleFactor >=
+                               kLargeSurfacePixels
+                           ? CAIRO_ANTIALIAS_FAST
+                           : CAIRO_ANTIALIAS_DEFAULT) {}
 
 CairoDrawContext::~CairoDrawContext() {
     cairo_destroy(cr);
@@ -33,8 +37,7 @@ bool CairoDrawContext::begin(const CGraphicsTransform& toDevice) {
     const CRect clip = getDeviceClipRect();
     cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
     cairo_clip(cr);
-    cairo_set_antialias(cr, getDrawMode().antiAliasing() ? CAIRO_ANTIALIAS_DEFAULT
-                                                         : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(cr, getDrawMode().antiAliasing() ? edgeAntialiasing : CAIRO_ANTIALIAS_NONE);
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, toDevice.m11, toDevice.m21, toDevice.m12, toDevice.m22, toDevice.dx,
                       toDevice.dy);

@@ -19,6 +19,12 @@ public:
     // units at `scaleFactor` device pixels per unit.
     CairoDrawContext(cairo_surface_t* surface, const CRect& size, double scaleFactor = 1.0);
 
+    // Surfaces of at least this many pixels are antialiased with 4 x 4 samples a pixel instead
+    // of Cairo's finer default: only screens of 4K class have windows that large, their
+    // pixels are too small to show the difference, and edges then rasterise in about a third
+    // of the time, which keeps a full redraw of such a window within a 60 Hz frame.
+    static constexpr double kLargeSurfacePixels = 2e6;
+
     // Flushes drawing to the surface.
     void endDraw() override;
     cairo_surface_t* getSurface() const { return surface; }
@@ -47,6 +53,8 @@ private:
 
     cairo_surface_t* surface;
     cairo_t* cr;
+    const cairo_antialias_t
+        edgeAntialiasing; // the antialiasing of the draw mode's antialiased edges
     // The colour table of `gradient` under the current global alpha, from the recently used
     // ones when it is among them.
     const GradientPixels& gradientColours(const CGradient& gradient);
