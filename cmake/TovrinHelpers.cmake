@@ -37,3 +37,15 @@ function(tovrin_add_test)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# tovrin_on_wine_display(target)
+# Under the mingw toolchain, runs the target's test (named like the target) through
+# scripts/wine-run-display: Direct2D and windows under Wine need an X display of their own, and
+# such tests run one at a time. Does nothing for native builds.
+function(tovrin_on_wine_display target)
+  if(WIN32)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+      "env;TOVRIN_WINE_BUILD_DIR=${CMAKE_BINARY_DIR}/wine-display;${PROJECT_SOURCE_DIR}/scripts/wine-run-display")
+    set_tests_properties(${target} PROPERTIES RESOURCE_LOCK wine_display)
+  endif()
+endfunction()

@@ -78,9 +78,8 @@ if(TARGET tovrin_vst3 AND TARGET tovrin_editor)
   add_dependencies(host_editor_e2e_test tovrin_vst3)
   if(WIN32)
     add_test(NAME host_editor_e2e_test COMMAND host_editor_e2e_test)
-    set_target_properties(host_editor_e2e_test PROPERTIES CROSSCOMPILING_EMULATOR
-      "env;TOVRIN_WINE_BUILD_DIR=${CMAKE_BINARY_DIR}/wine-display;${PROJECT_SOURCE_DIR}/scripts/wine-run-display")
-    set_tests_properties(host_editor_e2e_test PROPERTIES TIMEOUT 120 RESOURCE_LOCK wine_display)
+    tovrin_on_wine_display(host_editor_e2e_test)
+    set_tests_properties(host_editor_e2e_test PROPERTIES TIMEOUT 120)
   else()
     add_test(NAME host_editor_e2e_test
       COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:host_editor_e2e_test>)
