@@ -1,11 +1,14 @@
 #include "render.h"
 
+#include "align_settings.h"
 #include "audio_file.h"
 #include "parameter_input.h"
 #include "plugin_instance.h"
 #include "preset_file.h"
 #include "progress_bar.h"
 #include "quantity_text.h"
+
+#include "processor/plugin_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +51,30 @@ bool read_setting(const PluginInstance& plugin, const std::string& name, const s
     if (!typed.warning.empty())
         std::cerr << "tovrin-host: " << typed.warning << "\n";
     return true;
+}
+} // namespace
+
+namespace {
+// For Tovrin, the shift its Offset and Fine Offset give together after latency compensation:
+// the plug-in rounds their sum with its 11 ms centre to whole frames, so the shift can differ
+// by a frame from the sum of the figures shown for each. Empty for other plug-ins.
+std::string tovrin_shift_text(const PluginInstance& plugin, double sample_rate) {
+    if (plugin.class_id() != tovrin::processor_class_id)
+        return {};
+    std::optional<double> bypass, offset, fine;
+    for (const auto& p : plugin.parameters()) {
+        if (p.title == "Bypass")
+            bypass = plugin.parameter_value(p.id);
+        else if (p.title == "Offset")
+            offset = plugin.parameter_value(p.id);
+        else if (p.title == "Fine Offset")
+            fine = plugin.parameter_value(p.id);
+    }
+    if (!bypass || !offset || !fine)
+        return {};
+    const std::int64_t shift = *bypass >= 0.5 ? 0 : tovrin_shift_of(sample_rate, *offset, *fine);
+    return "shift after latency compensation: " + std::to_string(shift) + " samples at " +
+           quantity_text(sample_rate) + " Hz" + (*bypass >= 0.5 ? " (Bypass on)" : "");
 }
 } // namespace
 
@@ -139,6 +166,9 @@ bool render(const RenderOptions& options, std::ostream& log, RenderResult& resul
     log << "\n";
     for (const auto& value : applied)
         log << applied_text(value, in_format.sample_rate) << "\n";
+    const std::string shift = tovrin_shift_text(plugin, in_format.sample_rate);
+    if (!shift.empty())
+        log << shift << "\n";
     for (const auto& change : changes)
         log << "at " << quantity_text(change.seconds) << " s: " << change.text << "\n";
     if (dual_mono)

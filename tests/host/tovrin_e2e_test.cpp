@@ -101,8 +101,17 @@ TEST_F(TovrinEndToEnd, ClickTrackIsShiftedByTheOffsetAlone) {
         double offset_ms, fine_ms;
         int precision;
     } cases[] = {
-        {48000, 0, 0, 32},    {48000, 2.7, 0, 32}, {48000, -3.5, 0.4, 32}, {48000, 10, 1, 32},
-        {48000, -10, -1, 32}, {48000, -10, 0, 32}, {44100, 5, -0.3, 32},   {96000, -7.2, 0.9, 64},
+        {48000, 0, 0, 32},
+        {48000, 2.7, 0, 32},
+        {48000, -3.5, 0.4, 32},
+        {48000, 10, 1, 32},
+        {48000, -10, -1, 32},
+        {48000, -10, 0, 32},
+        {44100, 5, -0.3, 32},
+        {96000, -7.2, 0.9, 64},
+        // 171.99 samples, but 172 with the 485.1 of the 11 ms centre: the shown shift is the heard
+        // one
+        {44100, 3.9, 0, 32},
     };
     for (const auto& c : cases) {
         std::ostringstream name;
@@ -118,7 +127,13 @@ TEST_F(TovrinEndToEnd, ClickTrackIsShiftedByTheOffsetAlone) {
         EXPECT_EQ(result.latency, static_cast<std::uint32_t>(std::floor(0.011 * c.rate + 1e-4)));
         EXPECT_NE(messages.find("latency: " + std::to_string(result.latency) + " samples"),
                   std::string::npos);
-        expect_shifted(input, output, expected_shift(c.rate, c.offset_ms, c.fine_ms), 1.0);
+        const std::int64_t shift = expected_shift(c.rate, c.offset_ms, c.fine_ms);
+        expect_shifted(input, output, shift, 1.0);
+        EXPECT_NE(messages.find("shift after latency compensation: " + std::to_string(shift) +
+                                " samples at " + name.str().substr(0, name.str().find(' ')) +
+                                " Hz\n"),
+                  std::string::npos)
+            << messages;
     }
 }
 
