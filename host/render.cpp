@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 namespace tovrin_host {
 
@@ -40,9 +41,7 @@ bool negotiate_channels(PluginInstance& plugin, int file_channels, bool& dual_mo
             std::to_string(plugin.main_input_channels()) + " channels)";
     return false;
 }
-} // namespace
 
-namespace {
 // One setting or automation point, read as parse_settings reads them.
 bool read_setting(const PluginInstance& plugin, const std::string& name, const std::string& text,
                   TypedValue& typed, std::string& error) {
@@ -52,9 +51,7 @@ bool read_setting(const PluginInstance& plugin, const std::string& name, const s
         std::cerr << "tovrin-host: " << typed.warning << "\n";
     return true;
 }
-} // namespace
 
-namespace {
 // For Tovrin, the shift its Offset and Fine Offset give together after latency compensation:
 // the plug-in rounds their sum with its 11 ms centre to whole frames, so the shift can differ
 // by a frame from the sum of the figures shown for each. Empty for other plug-ins.
