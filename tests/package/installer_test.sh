@@ -22,8 +22,10 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # Runs a Windows program and waits for every process it started (the uninstaller runs from a
 # copy of itself).
 win() {
-  "$wine" "$@"
+  local status=0
+  "$wine" "$@" || status=$?
   wineserver -w
+  return $status
 }
 
 # The older build: version 0.9.0.0 with one more file, which the update must remove.
