@@ -65,7 +65,19 @@ foreach(cid IN LISTS cids)
     list(GET picture 0 name)
     list(GET picture 1 scale)
     if(XVFB)
-      run(${XVFB} ${TOOL} snapshot ${BUNDLE} ${snapshots}/${name} --scale ${scale})
+      # A machine busy with other work may keep the first paint waiting beyond the tool's
+      # limit: two more tries before the build fails.
+      foreach(try 1 2 3)
+        execute_process(COMMAND ${XVFB} ${TOOL} snapshot ${BUNDLE} ${snapshots}/${name}
+                                --scale ${scale}
+                        RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+        if(NOT rc)
+          break()
+        endif()
+      endforeach()
+      if(rc)
+        message(FATAL_ERROR "bundle resources: the snapshot ${name} failed (${rc}): ${err}")
+      endif()
     elseif(EXISTS ${SNAPSHOT_SOURCE}/${name})
       file(COPY_FILE ${SNAPSHOT_SOURCE}/${name} ${snapshots}/${name} ONLY_IF_DIFFERENT)
     else()
