@@ -11,10 +11,9 @@ DIST=$1 VERSION=$2 STAGE=$3 SCRATCH=$4 NSI=$5
 
 setup=$(package_file "Tovrin-$VERSION-windows-x64-setup.exe")
 
-export WINEPREFIX=$SCRATCH/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=$(command -v wine64 || true)
-[ -n "$wine" ] || wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine=$(command -v wine)
+# A fresh prefix of the test's own, which scripts/wine-run creates on first use.
+export TOVRIN_WINE_BUILD_DIR=$SCRATCH WINEPREFIX=$SCRATCH/wineprefix
+wine_run=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-run
 rm -rf "$SCRATCH"
 mkdir -p "$SCRATCH"
 trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -23,7 +22,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # copy of itself).
 win() {
   local status=0
-  "$wine" "$@" || status=$?
+  "$wine_run" "$@" || status=$?
   wineserver -w
   return $status
 }
@@ -36,8 +35,7 @@ echo 'Delete "$INSTDIR\old-only.txt"' >> "$SCRATCH/old/uninstall.nsh"
 makensis -V1 -DVERSION=0.9.0.0 -DSTAGE="$SCRATCH/old" -DSIZE_KB=1 \
   -DOUTFILE="$SCRATCH/old-setup.exe" "$NSI" >/dev/null
 
-"$wine" wineboot -i >/dev/null 2>&1 || true
-wineserver -w
+win cmd /c ver >/dev/null # boots the prefix
 c=$WINEPREFIX/drive_c
 vst3="$c/Program Files/Common Files/VST3"
 tool_dir="$c/Program Files/Quorbel/Tovrin"
@@ -92,4 +90,6 @@ if win reg query "$uninstall\\Tovrin" >/dev/null 2>&1; then
   fail "the Uninstall entry is left after uninstalling"
 fi
 [ -f "$vst3/Other.vst3/keep.txt" ] || fail "the uninstaller removed another plug-in's file"
+wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX" # kept only when the test fails
 echo "the installer installs, updates and uninstalls as it should"
