@@ -21,7 +21,9 @@ const char* const kUsage =
     "                       [--set NAME=TEXT ...] [--display NAME]\n"
     "  tovrin-host align REFERENCE TRACK [--from S] [--to S] [--channel N|mix]\n"
     "                    [--save-preset OUT.vstpreset] [--render OUT] [--bundle BUNDLE]\n"
-    "                    [--no-progress]\n";
+    "                    [--no-progress]\n"
+    "  tovrin-host moduleinfo BUNDLE [OUT.json]\n"
+    "  tovrin-host --version\n";
 
 namespace {
 // A whole-string decimal number, by the rule of every value the tool reads.
@@ -85,6 +87,10 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
                         std::string& error) {
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
         result.command = CommandLine::Command::help;
+        return true;
+    }
+    if (args[0] == "--version" && args.size() == 1) {
+        result.command = CommandLine::Command::version;
         return true;
     }
     const std::string& command = args[0];
@@ -296,9 +302,15 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             error = "--to must lie after --from";
             return false;
         }
+    } else if (command == "moduleinfo") {
+        result.command = CommandLine::Command::moduleinfo;
+        if (positional.size() != 1 && !expect(2, "BUNDLE [OUT.json]"))
+            return false;
+        result.moduleinfo_bundle = positional[0];
+        result.moduleinfo_output = positional.size() == 2 ? positional[1] : "";
     } else {
         error = "unknown command \"" + command +
-                "\" (info, render, preset, bench, demo, align, gui, snapshot)";
+                "\" (info, render, preset, bench, demo, align, gui, snapshot, moduleinfo)";
         return false;
     }
     return true;

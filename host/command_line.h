@@ -23,11 +23,15 @@ struct CommandLine {
         demo,
         align,
         gui,
-        snapshot
+        snapshot,
+        moduleinfo,
+        version
     } command = Command::help;
     std::string info_bundle;
     double info_rate = 48000.0;
     std::string info_preset;
+    std::string moduleinfo_bundle;
+    std::string moduleinfo_output; // empty: standard output
     PresetOptions preset;
     RenderOptions render;
     BenchOptions bench;

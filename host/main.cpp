@@ -1,7 +1,10 @@
 // tovrin-host: a command-line VST 3 host. Errors are one line on stderr and a non-zero exit.
 #include "command_line.h"
 #include "info.h"
+#include "module_info.h"
 #include "progress_bar.h"
+
+#include "tovrin_version.h"
 
 #include <iostream>
 
@@ -48,6 +51,13 @@ int main(int argc, char** argv) {
         break;
     case CommandLine::Command::align:
         ok = run_align(command_line.align, std::cout, error);
+        break;
+    case CommandLine::Command::moduleinfo:
+        ok = write_module_info(command_line.moduleinfo_bundle, command_line.moduleinfo_output,
+                               std::cout, error);
+        break;
+    case CommandLine::Command::version:
+        std::cout << "tovrin-host " << tovrin::product_version << "\n";
         break;
     }
     if (!ok) {

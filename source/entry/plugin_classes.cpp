@@ -6,6 +6,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "processor/plugin_ids.h"
 #include "processor/plugin_processor.h"
+#include "tovrin_version.h"
 
 namespace tovrin {
 
@@ -13,7 +14,6 @@ using namespace Steinberg;
 
 namespace {
 
-constexpr const char* plugin_version = "1.0.0.0";
 constexpr const char* sdk_version = "VST 3.8.0";
 
 FUnknown* createProcessor(void* /*context*/) {
@@ -31,11 +31,11 @@ PluginFactory* createPluginFactory(PluginFactory** self) {
         PFactoryInfo(maker_name, maker_url, maker_email, PFactoryInfo::kUnicode), self);
     factory->registerClass(PClassInfo2(processor_class_id, PClassInfo::kManyInstances,
                                        kVstAudioEffectClass, "Tovrin", Vst::kDistributable,
-                                       Vst::PlugType::kFx, nullptr, plugin_version, sdk_version),
+                                       Vst::PlugType::kFx, nullptr, product_version, sdk_version),
                            createProcessor);
     factory->registerClass(PClassInfo2(controller_class_id, PClassInfo::kManyInstances,
                                        kVstComponentControllerClass, "Tovrin Controller", 0,
-                                       nullptr, nullptr, plugin_version, sdk_version),
+                                       nullptr, nullptr, product_version, sdk_version),
                            createController);
     return factory;
 }

@@ -94,3 +94,12 @@ if(TARGET tovrin_vst3 AND TARGET tovrin_editor)
     set_tests_properties(host_editor_memory_test PROPERTIES TIMEOUT 300)
   endif()
 endif()
+
+# The bundle's moduleinfo.json and snapshots, which the build writes (target bundle_resources).
+if(TARGET bundle_resources)
+  add_test(NAME host_moduleinfo_test
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:tovrin-host> -DBUNDLE=${TOVRIN_BUNDLE_DIR}
+            -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DVERSION=${TOVRIN_VERSION}
+            -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/moduleinfo_test
+            -P ${_tests}/check_moduleinfo.cmake)
+endif()
