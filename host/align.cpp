@@ -18,9 +18,6 @@
 namespace tovrin_host {
 
 namespace {
-// Lags beyond the reach are searched up to this multiple of it, so that a track just out of
-// reach is reported as such rather than as something else.
-constexpr int kSearchBeyondReach = 2;
 // Frames on either side of the peak that belong to it (its skirt when the sound is
 // band-limited or the lag falls between frames), as seconds.
 constexpr double kPeakGuardSeconds = 0.0005;
@@ -175,8 +172,7 @@ bool measure_alignment(AudioReader& reference, AudioReader& track, const AlignOp
     }
 
     const TovrinReach reach = tovrin_reach(rate);
-    const int reach_frames = static_cast<int>(std::max(-reach.earliest, reach.latest));
-    GccPhat estimator(kSearchBeyondReach * reach_frames,
+    GccPhat estimator(static_cast<int>(std::lround(options.max_lag_ms * rate / 1000.0)),
                       static_cast<int>(std::lround(kPeakGuardSeconds * rate)));
     const int block = estimator.block_frames();
     const int margin = estimator.max_lag();
@@ -213,9 +209,10 @@ bool measure_alignment(AudioReader& reference, AudioReader& track, const AlignOp
     result.sample_rate = rate;
     result.lag = peak.lag;
     result.fine_lag = peak.fine_lag;
-    result.inverted = peak.value < 0.0;
+    result.inverted = peak.inverted;
     result.ratio = peak.confidence;
-    result.confidence = peak.found ? confidence_for(peak.confidence) : Confidence::none;
+    result.confidence =
+        peak.found && !peak.at_edge ? confidence_for(peak.confidence) : Confidence::none;
     if (result.confidence == Confidence::none) {
         error = "no common sound found between " + reference_name + " and " + track_name +
                 " from " + seconds_text(from, rate) + " to " + seconds_text(to, rate);

@@ -12,12 +12,16 @@
 
 namespace tovrin_host {
 
+// The longest search either way that align accepts, milliseconds: its memory grows with it.
+constexpr double kLongestSearchMs = 2000.0;
+
 struct AlignOptions {
     std::string reference;
     std::string track;
     double from = 0.0;         // seconds into both files
     std::optional<double> to;  // seconds; absent: the end of the shorter file
     int channel = 0;           // 1-based channel of both files; 0: the mix of all
+    double max_lag_ms = 100.0; // lags searched either way, milliseconds
     std::string save_preset;   // .vstpreset to write; empty: none
     std::string render_output; // audio file of the aligned track; empty: none
     std::string bundle;        // for the preset and the render; empty: ours, found

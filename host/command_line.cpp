@@ -20,8 +20,8 @@ const char* const kUsage =
     "  tovrin-host snapshot BUNDLE OUT.png [--size WxH] [--scale F] [--preset FILE]\n"
     "                       [--set NAME=TEXT ...] [--display NAME]\n"
     "  tovrin-host align REFERENCE TRACK [--from S] [--to S] [--channel N|mix]\n"
-    "                    [--save-preset OUT.vstpreset] [--render OUT] [--bundle BUNDLE]\n"
-    "                    [--no-progress]\n";
+    "                    [--max-lag MS] [--save-preset OUT.vstpreset] [--render OUT]\n"
+    "                    [--bundle BUNDLE] [--no-progress]\n";
 
 namespace {
 // A whole-string number; false on anything else.
@@ -213,6 +213,16 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
                 result.align.from = seconds;
             else
                 result.align.to = seconds;
+        } else if (arg == "--max-lag" && command == "align") {
+            if (!has_value)
+                return needs_value();
+            if (!to_number(value(), result.align.max_lag_ms) || result.align.max_lag_ms < 1.0 ||
+                result.align.max_lag_ms > kLongestSearchMs) {
+                error = "--max-lag expects milliseconds from 1 to " +
+                        std::to_string(static_cast<int>(kLongestSearchMs)) + ", got \"" + args[i] +
+                        "\"";
+                return false;
+            }
         } else if (arg == "--channel" && command == "align") {
             if (!has_value)
                 return needs_value();
