@@ -38,14 +38,11 @@ struct GccPhat::Transform {
 GccPhat::GccPhat(int max_lag, int guard)
     : fft_(std::make_unique<Transform>()), max_lag_(std::max(max_lag, 1)),
       guard_(std::max(guard, 1)), block_(block_for(max_lag_)), size_(2 * block_),
-      time_(static_cast<size_t>(size_)), track_spectrum_(static_cast<size_t>(block_ + 1)),
-      sum_(static_cast<size_t>(block_ + 1)) {
-    own_reference_.spectrum.resize(static_cast<size_t>(block_ + 1));
-}
+      time_(static_cast<size_t>(size_)), track_spectrum_(static_cast<size_t>(block_ + 1)) {}
 
 GccPhat::~GccPhat() = default;
 
-void GccPhat::transform(const double* reference, ReferenceBlock& block) const {
+void GccPhat::transform(const double* reference, ReferenceBlock& block) {
     block.spectrum.resize(static_cast<size_t>(block_ + 1));
     std::fill(time_.begin(), time_.end(), 0.0);
     std::copy(reference, reference + block_, time_.begin());
@@ -55,67 +52,65 @@ void GccPhat::transform(const double* reference, ReferenceBlock& block) const {
     fft_->fft.fwd(block.spectrum.data(), time_.data(), size_);
 }
 
-void GccPhat::add(const ReferenceBlock& reference, const double* track) {
+void GccPhat::add(const ReferenceBlock& reference, const double* track, Sum& sum) {
     const size_t track_frames = static_cast<size_t>(block_) + 2 * static_cast<size_t>(max_lag_);
     std::fill(time_.begin() + static_cast<long>(track_frames), time_.end(), 0.0);
     std::copy(track, track + track_frames, time_.begin());
     for (size_t i = 0; i < track_frames; ++i)
-        track_energy_ += track[i] * track[i];
+        sum.track_energy += track[i] * track[i];
     fft_->fft.fwd(track_spectrum_.data(), time_.data(), size_);
-    reference_energy_ += reference.energy;
-    for (size_t k = 0; k < sum_.size(); ++k)
-        sum_[k] += std::conj(reference.spectrum[k]) * track_spectrum_[k];
+    sum.reference_energy += reference.energy;
+    sum.cross.resize(track_spectrum_.size());
+    for (size_t k = 0; k < sum.cross.size(); ++k)
+        sum.cross[k] += std::conj(reference.spectrum[k]) * track_spectrum_[k];
 }
 
-void GccPhat::add(const double* reference, const double* track) {
-    transform(reference, own_reference_);
-    add(own_reference_, track);
-}
-
-std::vector<double> GccPhat::weights() const {
-    std::vector<double> factor(sum_.size(), 0.0);
+std::vector<double> GccPhat::weights(const Sum& sum) const {
+    const auto& cross = sum.cross;
+    std::vector<double> factor(cross.size(), 0.0);
     double strongest = 0.0;
-    for (const auto& s : sum_)
+    for (const auto& s : cross)
         strongest = std::max(strongest, std::abs(s));
     const double floor = strongest * kFloor;
     // The level of the common sound, smoothed across frequencies so that a single strong
     // partial does not set it.
     double level = 0.0, window = 0.0;
-    for (size_t k = 0; k < sum_.size(); ++k) {
-        window += std::abs(sum_[k]);
+    for (size_t k = 0; k < cross.size(); ++k) {
+        window += std::abs(cross[k]);
         if (k >= 2 * kSmoothing)
-            window -= std::abs(sum_[k - 2 * kSmoothing]);
+            window -= std::abs(cross[k - 2 * kSmoothing]);
         level = std::max(level, window / (2 * kSmoothing));
     }
     const double relative = level * kRelativeFloor;
     // The constant and Nyquist bins say nothing about a delay and are left out.
-    for (size_t k = 1; k + 1 < sum_.size(); ++k) {
-        const double magnitude = std::abs(sum_[k]);
+    for (size_t k = 1; k + 1 < cross.size(); ++k) {
+        const double magnitude = std::abs(cross[k]);
         if (magnitude > floor)
             factor[k] = 1.0 / std::max(magnitude, relative);
     }
     return factor;
 }
 
-std::vector<double> GccPhat::correlation() const {
+std::vector<double> GccPhat::correlation(const Sum& sum) {
     const size_t lags = 2 * static_cast<size_t>(max_lag_) + 1;
-    if (!(reference_energy_ > 0.0) || !(track_energy_ > 0.0))
+    if (!(sum.reference_energy > 0.0) || !(sum.track_energy > 0.0))
         return std::vector<double>(lags, 0.0);
-    const std::vector<double> factor = weights();
-    std::vector<std::complex<double>> weighted(sum_.size());
-    for (size_t k = 0; k < sum_.size(); ++k)
-        weighted[k] = sum_[k] * factor[k];
+    const std::vector<double> factor = weights(sum);
+    std::vector<std::complex<double>> weighted(sum.cross.size());
+    for (size_t k = 0; k < weighted.size(); ++k)
+        weighted[k] = sum.cross[k] * factor[k];
     std::vector<double> circular(static_cast<size_t>(size_));
     fft_->fft.inv(circular.data(), weighted.data(), size_);
     // circular[k] pairs reference frame n with track frame n + k − max_lag.
     return std::vector<double>(circular.begin(), circular.begin() + static_cast<long>(lags));
 }
 
-GccPhatPeak GccPhat::peak() const {
+GccPhatPeak GccPhat::peak(const Sum& sum) {
     GccPhatPeak result;
-    if (!(reference_energy_ > 0.0) || !(track_energy_ > 0.0))
+    if (!(sum.reference_energy > 0.0) || !(sum.track_energy > 0.0))
         return result;
-    const std::vector<double> r = correlation();
+    const std::vector<double> r = correlation(sum);
+    const auto& cross = sum.cross;
     const int count = static_cast<int>(r.size());
     int best = 0;
     for (int k = 1; k < count; ++k)
@@ -126,10 +121,10 @@ GccPhatPeak GccPhat::peak() const {
     // The peak's width follows the bandwidth of the weighted common sound: a low-passed pair
     // correlates as a wide main lobe with side lobes. The guard spans the main lobe and its
     // first side lobes: one period of the weighted spectrum's RMS frequency.
-    const std::vector<double> factor = weights();
+    const std::vector<double> factor = weights(sum);
     double moment0 = 0.0, moment2 = 0.0;
-    for (size_t k = 1; k + 1 < sum_.size(); ++k) {
-        const double weight = std::abs(sum_[k]) * factor[k]; // 1 above the floor
+    for (size_t k = 1; k + 1 < cross.size(); ++k) {
+        const double weight = std::abs(cross[k]) * factor[k]; // 1 above the floor
         moment0 += weight;
         moment2 += weight * static_cast<double>(k) * static_cast<double>(k);
     }
@@ -151,10 +146,10 @@ GccPhatPeak GccPhat::peak() const {
     // The plain correlation at the lag: the inverse transform of the unweighted sum at one
     // point, without the constant bin (an offset is no sound).
     double plain = 0.0;
-    for (size_t k = 1; k + 1 < sum_.size(); ++k) {
+    for (size_t k = 1; k + 1 < cross.size(); ++k) {
         const long long turn = static_cast<long long>(k) * best % size_;
         const double angle = 2.0 * M_PI * static_cast<double>(turn) / size_;
-        plain += sum_[k].real() * std::cos(angle) - sum_[k].imag() * std::sin(angle);
+        plain += cross[k].real() * std::cos(angle) - cross[k].imag() * std::sin(angle);
     }
     result.inverted = plain < 0.0;
 

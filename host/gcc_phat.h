@@ -10,9 +10,9 @@
 // Polarity comes from the plain, energy-weighted correlation at the found lag: the sign that
 // makes the aligned sum louder.
 //
-// The reference's block spectra can be computed once and shared by several estimators (one per
-// track). Not thread-safe; separate instances may run on separate threads. Allocates only in
-// the constructor.
+// The transform engine is separate from what each track accumulates, so that one reference
+// block's spectrum serves every track and one engine per thread serves many tracks. An engine
+// is not thread-safe; separate engines may run on separate threads.
 #pragma once
 
 #include <complex>
@@ -45,28 +45,32 @@ public:
     // Reference frames taken by one add().
     int block_frames() const { return block_; }
 
-    // One reference block transformed, for every estimator with the same max_lag.
+    // One reference block transformed, for every track measured against it.
     struct ReferenceBlock {
         std::vector<std::complex<double>> spectrum;
         double energy = 0.0;
     };
-    // reference: block_frames() samples. Allocates on the first use of `block` only.
-    void transform(const double* reference, ReferenceBlock& block) const;
+    // What one track has accumulated; small (one spectrum), one per track.
+    struct Sum {
+        std::vector<std::complex<double>> cross;
+        double reference_energy = 0.0, track_energy = 0.0;
+    };
 
+    // reference: block_frames() samples. Allocates on the first use of `block` only.
+    void transform(const double* reference, ReferenceBlock& block);
     // track: block_frames() + 2 × max_lag() samples that start max_lag() frames before the
-    // reference block (zeros where the recording has none).
-    void add(const ReferenceBlock& reference, const double* track);
-    // The same with the reference block as samples.
-    void add(const double* reference, const double* track);
+    // reference block (zeros where the recording has none). Allocates on the first use of
+    // `sum` only.
+    void add(const ReferenceBlock& reference, const double* track, Sum& sum);
 
     // The weighted correlation at every lag from −max_lag to max_lag (2 × max_lag + 1
     // values); all zeros when nothing with energy was added.
-    std::vector<double> correlation() const;
-    GccPhatPeak peak() const;
+    std::vector<double> correlation(const Sum& sum);
+    GccPhatPeak peak(const Sum& sum);
 
 private:
     // The factor each bin of the summed cross-spectrum is weighted by.
-    std::vector<double> weights() const;
+    std::vector<double> weights(const Sum& sum) const;
 
     struct Transform; // the FFT, kept out of this header
     std::unique_ptr<Transform> fft_;
@@ -74,10 +78,8 @@ private:
     int guard_;
     int block_;
     int size_; // FFT length: 2 × block_
-    mutable std::vector<double> time_;
-    std::vector<std::complex<double>> track_spectrum_, sum_;
-    ReferenceBlock own_reference_;
-    double reference_energy_ = 0.0, track_energy_ = 0.0;
+    std::vector<double> time_;
+    std::vector<std::complex<double>> track_spectrum_;
 };
 
 } // namespace tovrin_host

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         ok = run_snapshot(command_line.snapshot, std::cout, error);
         break;
     case CommandLine::Command::align:
-        ok = run_align(command_line.align, std::cout, error);
+        ok = run_align(command_line.align, std::cout, std::cerr, error);
         break;
     }
     if (!ok) {

@@ -41,7 +41,7 @@ TEST(CommandLine, ParsesAnAlignWithEveryOption) {
         << error;
     EXPECT_EQ(c.command, CommandLine::Command::align);
     EXPECT_EQ(c.align.reference, "ref.wav");
-    EXPECT_EQ(c.align.track, "track.wav");
+    EXPECT_EQ(c.align.tracks, std::vector<std::string>{"track.wav"});
     EXPECT_EQ(c.align.from, 1.5);
     EXPECT_EQ(c.align.to, 20.0);
     EXPECT_EQ(c.align.channel, 2);
@@ -56,6 +56,16 @@ TEST(CommandLine, ParsesAnAlignWithEveryOption) {
     EXPECT_EQ(defaults.align.from, 0.0);
     EXPECT_FALSE(defaults.align.to);
     EXPECT_EQ(defaults.align.max_lag_ms, 100.0);
+    CommandLine several;
+    ASSERT_TRUE(parse_command_line({"align", "ref.wav", "a.wav", "b.wav", "--presets", "p",
+                                    "--render", "r", "--json", "-", "--temperature", "-5"},
+                                   several, error))
+        << error;
+    EXPECT_EQ(several.align.tracks, (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(several.align.presets, "p");
+    EXPECT_EQ(several.align.render_output, "r");
+    EXPECT_EQ(several.align.json, "-");
+    EXPECT_EQ(several.align.temperature, -5.0);
 }
 
 TEST(CommandLine, ParsesPresetOptions) {
@@ -98,6 +108,8 @@ TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
         {{"info", "b", "--rate", "-5"}, "--rate"},
         {{"mix", "b"}, "unknown command"},
         {{"align", "a"}, "expects REFERENCE TRACK"},
+        {{"align", "a", "b", "c", "--save-preset", "p.vstpreset"}, "use --presets DIR"},
+        {{"align", "a", "b", "--temperature", "100"}, "--temperature"},
         {{"align", "a", "b", "--channel", "0"}, "--channel"},
         {{"align", "a", "b", "--channel", "left"}, "--channel"},
         {{"align", "a", "b", "--from", "-1"}, "--from"},
