@@ -62,26 +62,24 @@ double path_difference_cm(double lag_frames, double sample_rate, double celsius)
 
 void print_table(const std::vector<TrackReport>& tracks, double celsius, std::ostream& out) {
     std::vector<std::vector<std::string>> rows = {
-        {"track", "lag", "ms", "cm", "polarity", "confidence", "settings"}};
+        {"track", "lag", "ms", "cm", "polarity", "confidence", "", "settings"}};
     for (const TrackReport& t : tracks) {
         const Alignment& a = t.result.alignment;
         const char* word = verdict_word(t.result.verdict);
         if (!measured(t)) {
-            const std::string confidence = t.result.verdict == Verdict::none
-                                               ? fixed(shown_ratio(a.ratio), 1) + " " + word
-                                               : word;
-            rows.push_back({t.file, "-", "-", "-", "-", confidence, t.result.message});
+            const std::string confidence =
+                t.result.verdict == Verdict::none ? fixed(shown_ratio(a.ratio), 1) : "-";
+            rows.push_back({t.file, "-", "-", "-", "-", confidence, word, t.result.message});
             continue;
         }
         const double rate = a.sample_rate;
         rows.push_back({t.file, signed_lag(a.lag), fixed(a.lag * 1000.0 / rate, 3),
                         fixed(path_difference_cm(static_cast<double>(a.lag), rate, celsius), 1),
-                        a.inverted ? "inverted" : "same",
-                        fixed(shown_ratio(a.ratio), 1) + " " + word,
+                        a.inverted ? "inverted" : "same", fixed(shown_ratio(a.ratio), 1), word,
                         t.settings ? settings_text(*t.settings) : t.result.message});
     }
     // Numbers right-aligned, words left-aligned; the last column as it is.
-    const bool right[] = {false, true, true, true, false, false, false};
+    const bool right[] = {false, true, true, true, false, true, false, false};
     std::vector<size_t> widths(rows[0].size(), 0);
     for (const auto& row : rows)
         for (size_t c = 0; c < row.size(); ++c)

@@ -22,7 +22,7 @@ struct TrackReport {
 double path_difference_cm(double lag_frames, double sample_rate, double celsius);
 
 // One row per track, in order: file, lag in samples and ms, path difference, polarity,
-// confidence and its word, the settings (or why there are none).
+// confidence and its word (the verdict), the settings (or why there are none).
 void print_table(const std::vector<TrackReport>& tracks, double celsius, std::ostream& out);
 
 // {"reference": path, "rate": Hz, "tracks": [{"file", "lag_samples", "lag_ms", "subsample",

@@ -11,6 +11,7 @@ namespace {
 // Reference frames per block: at least this many, so that the spectrum resolves room-length
 // responses, and at least twice the largest lag, so that no lag wraps around.
 constexpr int kMinimumBlock = 16384;
+constexpr double kPi = 3.14159265358979323846;
 // Bins this far below the strongest carry no usable phase at all and are dropped.
 constexpr double kFloor = 1e-12;
 // The phase transform's floor, relative to the common sound's level: bins above it count the
@@ -148,7 +149,7 @@ GccPhatPeak GccPhat::peak(const Sum& sum) {
     double plain = 0.0;
     for (size_t k = 1; k + 1 < cross.size(); ++k) {
         const long long turn = static_cast<long long>(k) * best % size_;
-        const double angle = 2.0 * M_PI * static_cast<double>(turn) / size_;
+        const double angle = 2.0 * kPi * static_cast<double>(turn) / size_;
         plain += cross[k].real() * std::cos(angle) - cross[k].imag() * std::sin(angle);
     }
     result.inverted = plain < 0.0;
