@@ -11,6 +11,7 @@
 #include <cmath>
 #include <locale>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -95,13 +96,77 @@ private:
     std::vector<double> interleaved_;
 };
 
+// The loudness of a stream's first minute in 10 ms steps, to tell files that start seconds
+// apart: small and bounded whatever the files' length.
+class Envelope {
+public:
+    static constexpr double kStepSeconds = 0.01, kSeconds = 60.0;
+    explicit Envelope(double rate)
+        : step_(std::max(1L, std::lround(rate * kStepSeconds))),
+          limit_(static_cast<size_t>(kSeconds / kStepSeconds)) {
+        values_.reserve(limit_);
+    }
+    void add(const double* samples, std::int64_t frames) {
+        for (std::int64_t i = 0; i < frames && values_.size() < limit_; ++i) {
+            energy_ += samples[i] * samples[i];
+            if (++count_ == step_) {
+                values_.push_back(std::sqrt(energy_ / static_cast<double>(step_)));
+                energy_ = 0.0;
+                count_ = 0;
+            }
+        }
+    }
+    long step() const { return step_; }
+    const std::vector<double>& values() const { return values_; }
+
+private:
+    long step_;
+    size_t limit_;
+    std::vector<double> values_;
+    double energy_ = 0.0;
+    long count_ = 0;
+};
+
+// How much later (seconds) the track's loudness follows the reference's, when it does so
+// clearly and by more than the search reached; else nothing.
+std::optional<double> start_offset(const Envelope& reference, const Envelope& track,
+                                   std::int64_t track_lead_frames, double searched_seconds) {
+    constexpr double kReachSeconds = Envelope::kSeconds / 2;
+    const long step = reference.step();
+    const int max_lag = static_cast<int>(kReachSeconds / Envelope::kStepSeconds);
+    GccPhat estimator(max_lag, 10);
+    const size_t block = static_cast<size_t>(estimator.block_frames());
+    // The track's envelope begins track_lead_frames before the reference's.
+    const long lead = static_cast<long>(track_lead_frames / step);
+    std::vector<double> reference_block(block, 0.0), track_window(block + 2 * max_lag, 0.0);
+    std::copy_n(reference.values().begin(), std::min(block, reference.values().size()),
+                reference_block.begin());
+    for (size_t i = 0; i < track.values().size(); ++i) {
+        const long at = static_cast<long>(i) + max_lag - lead;
+        if (at >= 0 && at < static_cast<long>(track_window.size()))
+            track_window[static_cast<size_t>(at)] = track.values()[i];
+    }
+    GccPhat::ReferenceBlock spectrum;
+    GccPhat::Sum sum;
+    estimator.transform(reference_block.data(), spectrum);
+    estimator.add(spectrum, track_window.data(), sum);
+    const GccPhatPeak peak = estimator.peak(sum);
+    const double seconds = peak.lag * Envelope::kStepSeconds;
+    if (!peak.found || peak.at_edge || confidence_for(peak.confidence) != Confidence::clear ||
+        std::fabs(seconds) <= searched_seconds)
+        return std::nullopt;
+    return seconds;
+}
+
 // A track being measured: its stream, the window of it around the current reference block,
 // and what it has summed. Only the thread it is given to touches it during a block.
 struct TrackState {
-    TrackState(AudioReader& reader, int channel) : stream(reader, channel) {}
+    TrackState(AudioReader& reader, int channel, double rate)
+        : stream(reader, channel), envelope(rate) {}
     size_t index = 0;     // in the results
     std::int64_t end = 0; // frames after `from` that belong to its range
     MonoStream stream;
+    Envelope envelope; // from max_lag frames before `from` on
     std::vector<double> window;
     GccPhat::Sum sum;
 };
@@ -208,7 +273,7 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
                              tracks[i].name + " " + seconds_text(track.frames(), rate) + ")";
             continue;
         }
-        auto state = std::make_unique<TrackState>(track, options.channel);
+        auto state = std::make_unique<TrackState>(track, options.channel, rate);
         state->index = i;
         state->end = to - from_frame;
         longest = std::max(longest, state->end);
@@ -233,6 +298,7 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
     reference_stream.skip(from_frame);
     std::vector<double> reference_block(static_cast<size_t>(block));
     GccPhat::ReferenceBlock reference_spectrum;
+    Envelope reference_envelope(rate);
     const std::int64_t track_start = from_frame - margin;
     const std::int64_t leading_zeros = std::max<std::int64_t>(0, -track_start);
     for (auto& state : states) {
@@ -240,12 +306,14 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
         state->stream.skip(std::max<std::int64_t>(0, track_start));
         state->stream.read(state->window.data() + leading_zeros,
                            static_cast<std::int64_t>(state->window.size()) - leading_zeros);
+        state->envelope.add(state->window.data(), static_cast<std::int64_t>(state->window.size()));
     }
 
     ProgressBar progress(options.progress, longest);
     for (std::int64_t done = 0; done < longest;) {
         const std::int64_t frames = std::min<std::int64_t>(block, longest - done);
         reference_stream.read(reference_block.data(), frames);
+        reference_envelope.add(reference_block.data(), frames);
         std::fill(reference_block.begin() + frames, reference_block.end(), 0.0);
         workers[0]->engine.transform(reference_block.data(), reference_spectrum);
         const auto work = [&](size_t t) {
@@ -258,6 +326,7 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
                     std::copy(state.window.begin() + block, state.window.end(),
                               state.window.begin());
                     state.stream.read(state.window.data() + 2 * margin, block);
+                    state.envelope.add(state.window.data() + 2 * margin, block);
                 }
                 const std::int64_t own = std::min<std::int64_t>(block, state.end - done);
                 if (own == frames) {
@@ -298,6 +367,12 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
             result.message = "no common sound found between " + reference_name + " and " + name +
                              " from " + seconds_text(from_frame, rate) + " to " +
                              seconds_text(from_frame + state->end, rate);
+            const auto offset = start_offset(reference_envelope, state->envelope, margin,
+                                             options.max_lag_ms / 1000.0);
+            if (offset)
+                result.message += ", but its sound seems to come " + fixed(std::fabs(*offset), 1) +
+                                  " s " + (*offset > 0 ? "later" : "earlier") +
+                                  ": do the files start at different times?";
         } else if (-a.lag < reach.earliest || -a.lag > reach.latest) {
             result.verdict = Verdict::beyond;
             result.message = name + " is " + fixed(std::fabs(a.lag * 1000.0 / rate), 1) + " ms " +

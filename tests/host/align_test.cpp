@@ -247,6 +247,10 @@ TEST(MeasureAlignment, SyntheticCases) {
             EXPECT_FALSE(ok);
             EXPECT_EQ(result.confidence, Confidence::none) << result.ratio;
             EXPECT_EQ(error.rfind("no common sound found", 0), 0u) << error;
+            // No start offset is claimed for what shares no sound.
+            if (c.gain == 0.0) {
+                EXPECT_EQ(error.find("seems"), std::string::npos) << error;
+            }
             continue;
         }
         if (c.expect == Expect::beyond) {
@@ -435,4 +439,46 @@ TEST(MeasureAlignment, NonFiniteSamplesCountAsSilence) {
     std::string error;
     ASSERT_TRUE(measure_alignment(*reference, *damaged, {}, result, error)) << error;
     EXPECT_EQ(result.lag, -90);
+}
+
+// Files that start seconds apart share no lag within the search; the message says what the
+// loudness of their first minute shows instead, and only when it shows it.
+TEST(MeasureAlignment, FilesStartingSecondsApartAreNamed) {
+    const double rate = 22050;
+    const std::int64_t frames = static_cast<std::int64_t>(rate * 12);
+    const std::int64_t offset = static_cast<std::int64_t>(rate * 3);
+    // Noise whose loudness changes every 50 ms at random, as a performance's does over a minute.
+    std::vector<double> sound = white_noise(frames + 2 * offset, 3);
+    Noise level(4);
+    const std::int64_t step = static_cast<std::int64_t>(rate * 0.05);
+    double gain = 0.0;
+    for (std::int64_t n = 0; n < static_cast<std::int64_t>(sound.size()); ++n) {
+        if (n % step == 0)
+            gain = 0.5 + 0.5 * level.next();
+        sound[static_cast<size_t>(n)] *= gain * gain;
+    }
+    const struct {
+        const char* name;
+        std::vector<double> track;
+        const char* says;
+    } cases[] = {
+        {"3 s late", late(sound, offset, frames, static_cast<int>(offset)),
+         "but its sound seems to come 3.0 s later: do the files start at different times?"},
+        {"3 s early", late(sound, offset, frames, static_cast<int>(-offset)),
+         "but its sound seems to come 3.0 s earlier"},
+        {"unrelated", speech_like(rate, frames, 4), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reference = mono(rate, late(sound, offset, frames, 0));
+        auto track = mono(rate, c.track);
+        Alignment result;
+        std::string error;
+        EXPECT_FALSE(measure_alignment(*reference, *track, {}, result, error));
+        EXPECT_EQ(error.rfind("no common sound found", 0), 0u) << error;
+        EXPECT_EQ(error.find("seems") != std::string::npos, c.says != nullptr) << error;
+        if (c.says) {
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        }
+    }
 }
