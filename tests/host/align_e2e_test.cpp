@@ -144,6 +144,14 @@ Audio take(double rate, int channels, int lag, double gain, double noise_level) 
     return audio;
 }
 
+// A path as a JSON string holds it (Windows paths have backslashes).
+std::string in_json(const std::string& path) {
+    std::string out;
+    for (const char c : path)
+        out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
+}
+
 } // namespace
 
 // A reference and seven tracks in one run: within reach early and late, inverted, 30 dB down
@@ -191,7 +199,7 @@ TEST(AlignEndToEnd, SeveralTracksInOneRun) {
     std::ifstream json_file(options.json);
     std::string json_line;
     std::getline(json_file, json_line);
-    EXPECT_EQ(json_line, "{\"reference\": \"" + options.reference +
+    EXPECT_EQ(json_line, "{\"reference\": \"" + in_json(options.reference) +
                              "\", \"rate\": 48000, "
                              "\"tracks\": [");
     for (const auto& t : tracks) {
@@ -202,14 +210,16 @@ TEST(AlignEndToEnd, SeveralTracksInOneRun) {
         EXPECT_NE(line.find(t.row), std::string::npos) << line;
         EXPECT_NE(line.find(t.verdict), std::string::npos) << line;
         ASSERT_TRUE(std::getline(json_file, json_line));
-        EXPECT_EQ(json_line.find("{\"file\": \"" + path + "\""), 2u) << json_line;
+        EXPECT_EQ(json_line.find("{\"file\": \"" + in_json(path) + "\""), 2u) << json_line;
         EXPECT_NE(json_line.find("\"verdict\": \"" + std::string(t.verdict) + "\""),
                   std::string::npos)
             << json_line;
 
-        const std::string preset = folder.file(
-            "presets/" + std::string(t.file, 0, std::string(t.file).size() - 4) + ".vstpreset");
-        const std::string rendered = folder.file("aligned/" + std::string(t.file));
+        const std::filesystem::path file = std::filesystem::u8path(t.file);
+        const std::string preset =
+            (std::filesystem::u8path(options.presets) / file.stem()).u8string() + ".vstpreset";
+        const std::string rendered =
+            (std::filesystem::u8path(options.render_output) / file).u8string();
         const bool aligned = std::string(t.verdict) == "clear";
         EXPECT_EQ(std::filesystem::exists(preset), aligned);
         EXPECT_EQ(std::filesystem::exists(rendered), aligned);
@@ -226,9 +236,9 @@ TEST(AlignEndToEnd, SeveralTracksInOneRun) {
                                  (t.gain < 0 ? "inverted" : "normal") + "\""),
                   std::string::npos)
             << json_line;
-        EXPECT_NE(
-            json_line.find("\"preset\": \"" + preset + "\", \"render\": \"" + rendered + "\""),
-            std::string::npos)
+        EXPECT_NE(json_line.find("\"preset\": \"" + in_json(preset) + "\", \"render\": \"" +
+                                 in_json(rendered) + "\""),
+                  std::string::npos)
             << json_line;
         auto reference_reader = open_audio_reader(options.reference, error);
         auto rendered_reader = open_audio_reader(rendered, error);
