@@ -8,9 +8,11 @@
 namespace tovrin_host {
 
 namespace {
-// Reference frames per block: at least this many, so that the spectrum resolves room-length
-// responses, and at least twice the largest lag, so that no lag wraps around.
-constexpr int kMinimumBlock = 16384;
+// FFT length: at least this many, so that the spectrum resolves room-length responses, and at
+// least four times the largest lag. A block of reference frames and the track around it, the
+// largest lag either side, fill it exactly (overlap-save): no lag wraps around, and at least
+// half of every transform is new reference.
+constexpr int kMinimumSize = 32768;
 constexpr double kPi = 3.14159265358979323846;
 // Bins this far below the strongest carry no usable phase at all and are dropped.
 constexpr double kFloor = 1e-12;
@@ -23,11 +25,11 @@ constexpr double kRelativeFloor = 3e-4;
 // Bins over which the level is averaged: about ±100 Hz at 48 kHz.
 constexpr size_t kSmoothing = 64;
 
-int block_for(int max_lag) {
-    int block = kMinimumBlock;
-    while (block < 2 * max_lag)
-        block *= 2;
-    return block;
+int size_for(int max_lag) {
+    int size = kMinimumSize;
+    while (size < 4 * max_lag)
+        size *= 2;
+    return size;
 }
 } // namespace
 
@@ -38,13 +40,14 @@ struct GccPhat::Transform {
 
 GccPhat::GccPhat(int max_lag, int guard)
     : fft_(std::make_unique<Transform>()), max_lag_(std::max(max_lag, 1)),
-      guard_(std::max(guard, 1)), block_(block_for(max_lag_)), size_(2 * block_),
-      time_(static_cast<size_t>(size_)), track_spectrum_(static_cast<size_t>(block_ + 1)) {}
+      guard_(std::max(guard, 1)), block_(size_for(max_lag_) - 2 * max_lag_),
+      size_(size_for(max_lag_)), time_(static_cast<size_t>(size_)),
+      track_spectrum_(static_cast<size_t>(size_ / 2 + 1)) {}
 
 GccPhat::~GccPhat() = default;
 
 void GccPhat::transform(const double* reference, ReferenceBlock& block) {
-    block.spectrum.resize(static_cast<size_t>(block_ + 1));
+    block.spectrum.resize(static_cast<size_t>(size_ / 2 + 1));
     std::fill(time_.begin(), time_.end(), 0.0);
     std::copy(reference, reference + block_, time_.begin());
     block.energy = 0.0;

@@ -77,7 +77,7 @@ private:
     int max_lag_;
     int guard_;
     int block_;
-    int size_; // FFT length: 2 × block_
+    int size_; // FFT length: block_ + 2 × max_lag_
     std::vector<double> time_;
     std::vector<std::complex<double>> track_spectrum_;
 };

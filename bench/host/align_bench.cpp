@@ -113,8 +113,14 @@ BENCHMARK(ReadPair)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MeasurePair)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MeasureEightTracks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peak resident memory (kB) of this program run as `--peak-memory TRACKS`; 0 on failure.
-long peak_memory_kb(const char* program, int tracks) {
+// What a fresh process of this program run as `--peak-memory TRACKS` took: its peak resident
+// memory (kB) and its processor time on every core (seconds); zeros on failure.
+struct ChildCost {
+    long peak_kb = 0;
+    double cpu_seconds = 0.0;
+};
+
+ChildCost child_cost(const char* program, int tracks) {
     const std::string count = std::to_string(tracks);
     const pid_t child = fork();
     if (child == 0) {
@@ -125,8 +131,9 @@ long peak_memory_kb(const char* program, int tracks) {
     rusage usage{};
     if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0)
-        return 0;
-    return usage.ru_maxrss;
+        return {};
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return {usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 } // namespace
@@ -134,10 +141,14 @@ long peak_memory_kb(const char* program, int tracks) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0)
         return measure_tracks(std::atoi(argv[2])) ? 0 : 1;
-    const long pair = peak_memory_kb("/proc/self/exe", 1);
-    const long eight = peak_memory_kb("/proc/self/exe", kTracks);
+    const ChildCost pair = child_cost("/proc/self/exe", 1);
+    const ChildCost eight = child_cost("/proc/self/exe", kTracks);
     std::printf("peak memory: a pair %.1f MB, a reference and %d tracks %.1f MB (x %.2f)\n",
-                pair / 1024.0, kTracks, eight / 1024.0,
-                pair > 0 ? static_cast<double>(eight) / static_cast<double>(pair) : 0.0);
+                pair.peak_kb / 1024.0, kTracks, eight.peak_kb / 1024.0,
+                pair.peak_kb > 0 ? static_cast<double>(eight.peak_kb) / pair.peak_kb : 0.0);
+    std::printf("processor time on all cores: a pair %.2f s, a reference and %d tracks %.2f s "
+                "(x %.2f)\n",
+                pair.cpu_seconds, kTracks, eight.cpu_seconds,
+                pair.cpu_seconds > 0 ? eight.cpu_seconds / pair.cpu_seconds : 0.0);
     return tovrin::bench::run_with_ratios(argc, argv, "ReadPair");
 }
