@@ -24,7 +24,7 @@ struct AlignOptions {
     int channel = 0;           // 1-based channel of every file; 0: the mix of all
     double max_lag_ms = 100.0; // lags searched either way, milliseconds
     std::string save_preset;   // one TRACK: the .vstpreset to write; empty: none
-    std::string render_output; // the aligned track's audio file; in a table, a folder
+    std::string render_output; // the aligned track's audio file; with table(), a folder
     std::string presets;       // folder for <track's stem>.vstpreset; empty: none
     std::string json;          // file for the report as JSON, "-": out; empty: none
     double temperature = 20.0; // °C, for the path difference at the speed of sound
