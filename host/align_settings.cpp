@@ -102,4 +102,8 @@ std::optional<TovrinSettings> tovrin_settings(double sample_rate, std::int64_t s
     return std::nullopt;
 }
 
+std::int64_t tovrin_shift_of(double sample_rate, double offset_normalized, double fine_normalized) {
+    return shift_for(sample_rate, offset_normalized, fine_normalized);
+}
+
 } // namespace tovrin_host

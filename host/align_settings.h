@@ -32,4 +32,8 @@ struct TovrinSettings {
 // frame), with Gain −1 when invert. Absent when the shift is beyond the reach.
 std::optional<TovrinSettings> tovrin_settings(double sample_rate, std::int64_t shift, bool invert);
 
+// The shift in frames that normalized Offset and Fine Offset values give at this rate, with
+// Bypass off, as the processor computes it.
+std::int64_t tovrin_shift_of(double sample_rate, double offset_normalized, double fine_normalized);
+
 } // namespace tovrin_host

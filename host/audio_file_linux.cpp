@@ -1,11 +1,14 @@
 // Audio files on Linux: WAV, FLAC, AIFF and whatever else libsndfile reads.
 #include "audio_file.h"
 #include "partial_file.h"
+#include "pcm_samples.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <vector>
 
 namespace tovrin_host {
 
@@ -67,8 +70,10 @@ int container_of(std::string path) {
     return 0;
 }
 
-// PCM is scaled by 2^(bits-1) both ways, so a PCM file survives a pass through unchanged;
-// out-of-range samples are clipped rather than wrapped.
+// PCM is read scaled by 2^(bits-1), and written as integers converted by to_pcm (the same
+// scale, rounded and clipped as the Windows build's codec does), so a PCM file survives a pass
+// through unchanged and both platforms write the same samples. Clipping also holds for what
+// libsndfile converts itself (compressed formats).
 void configure(SNDFILE* file) {
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
@@ -97,7 +102,15 @@ public:
             sf_close(file);
     }
     bool write(const double* interleaved, std::int64_t frames) override {
-        return sf_writef_double(file, interleaved, frames) == frames;
+        if (pcm_bits == 0)
+            return sf_writef_double(file, interleaved, frames) == frames;
+        // Integers left-aligned in 32 bits, which libsndfile stores by their top bits.
+        const size_t samples = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+        pcm.resize(samples);
+        for (size_t i = 0; i < samples; ++i)
+            pcm[i] = static_cast<int>(static_cast<std::uint32_t>(to_pcm(interleaved[i], pcm_bits))
+                                      << (32 - pcm_bits));
+        return sf_writef_int(file, pcm.data(), frames) == frames;
     }
     bool finish(std::string& error) override {
         const int result = sf_close(file);
@@ -110,7 +123,24 @@ public:
     }
     PartialFile partial; // declared first: destroyed after the file is closed
     SNDFILE* file = nullptr;
+    int channels = 0;
+    int pcm_bits = 0;     // 16, 24 or 32 for integer PCM written by to_pcm; 0 for the rest
+    std::vector<int> pcm; // one block's converted samples
 };
+
+// The integer width to_pcm writes for a file's subtype; 0 where libsndfile converts.
+int pcm_bits_of(int sndfile_format) {
+    switch (sndfile_format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_16:
+        return 16;
+    case SF_FORMAT_PCM_24:
+        return 24;
+    case SF_FORMAT_PCM_32:
+        return 32;
+    default:
+        return 0;
+    }
+}
 } // namespace
 
 std::unique_ptr<AudioReader> open_audio_reader(const std::string& path, std::string& error) {
@@ -151,6 +181,8 @@ std::unique_ptr<AudioWriter> create_audio_writer(const std::string& path, const 
         return nullptr;
     }
     configure(writer->file);
+    writer->channels = info.channels;
+    writer->pcm_bits = pcm_bits_of(info.format);
     return writer;
 }
 

@@ -1,8 +1,8 @@
 #include "command_line.h"
 
-#include <cerrno>
+#include "quantity_text.h"
+
 #include <cmath>
-#include <cstdlib>
 
 namespace tovrin_host {
 
@@ -25,14 +25,12 @@ const char* const kUsage =
     "                    [--no-progress]\n";
 
 namespace {
-// A whole-string number; false on anything else.
+// A whole-string decimal number, by the rule of every value the tool reads.
 bool to_number(const std::string& text, double& value) {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && errno == 0 && std::isfinite(value);
+    const auto number = read_quantity(text);
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 
 bool to_integer(const std::string& text, long low, long high, int& value) {
@@ -71,13 +69,16 @@ bool parse_setting(const std::string& arg, ParameterSetting& setting, std::strin
 bool parse_automation(const std::string& arg, AutomationPoint& point, std::string& error) {
     const size_t equals = arg.find('=');
     const size_t at = equals == std::string::npos ? std::string::npos : arg.rfind('@', equals);
-    double seconds = 0.0;
-    if (at == std::string::npos || at == 0 ||
-        !to_number(arg.substr(at + 1, equals - at - 1), seconds) || seconds < 0.0) {
+    // The time is read as values are: a number, optionally followed by its unit ("1.5 s").
+    const auto seconds =
+        at == std::string::npos
+            ? std::nullopt
+            : read_quantity(std::string_view(arg).substr(at + 1, equals - at - 1), "s");
+    if (at == 0 || !seconds || *seconds < 0.0) {
         error = "--automate expects NAME@SECONDS=TEXT with SECONDS ≥ 0, got \"" + arg + "\"";
         return false;
     }
-    point = {arg.substr(0, at), seconds, arg.substr(equals + 1)};
+    point = {arg.substr(0, at), *seconds, arg.substr(equals + 1)};
     return true;
 }
 

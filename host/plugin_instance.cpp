@@ -1,6 +1,7 @@
 #include "plugin_instance.h"
 
 #include "component_handler.h"
+#include "parameter_input.h"
 #include "text/utf16_text.h"
 
 #include "pluginterfaces/vst/ivstmessage.h"
@@ -251,7 +252,7 @@ bool PluginInstance::load_state(IBStream& component_state, IBStream* controller_
 }
 
 bool PluginInstance::parse_parameter(const std::string& name, const std::string& text,
-                                     ParameterValue& result, std::string& error) const {
+                                     TypedValue& result, std::string& error) const {
     if (!controller_) {
         error =
             "plug-in \"" + class_name_ + "\" has no edit controller: its parameters have no names";
@@ -282,20 +283,19 @@ bool PluginInstance::parse_parameter(const std::string& name, const std::string&
         error = "parameter \"" + match->title + "\" is read-only";
         return false;
     }
-    String128 wide{};
-    ParamValue value = 0.0;
-    if (!tovrin::toUtf16(text, wide, 128) ||
-        controller_->getParamValueByString(match->id, wide, value) != kResultOk ||
-        !std::isfinite(value)) {
-        error = "parameter \"" + match->title + "\" does not accept \"" + text + "\"";
-        const std::string example = value_text(match->id, match->default_normalized);
-        if (!example.empty())
-            error += " (a value such as \"" + example + "\"" +
-                     (match->units.empty() ? "" : ", in " + match->units) + ")";
-        return false;
-    }
-    result = {match->id, std::clamp(value, 0.0, 1.0)};
-    return true;
+    ParameterTexts texts;
+    texts.to_text = [this, id = match->id](double normalized) {
+        return value_text(id, normalized);
+    };
+    texts.from_text = [this, id = match->id](const std::string& typed) -> std::optional<double> {
+        String128 wide{};
+        ParamValue value = 0.0;
+        if (!tovrin::toUtf16(typed, wide, 128) ||
+            controller_->getParamValueByString(id, wide, value) != kResultOk)
+            return std::nullopt;
+        return value;
+    };
+    return read_typed_value(*match, text, texts, result, error);
 }
 
 std::vector<SpeakerArrangement> PluginInstance::current_arrangements(BusDirection direction) const {

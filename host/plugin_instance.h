@@ -40,6 +40,8 @@ struct BusDescription {
 // A parameter value to deliver: its ID and normalized value.
 using ParameterValue = std::pair<Steinberg::Vst::ParamID, double>;
 
+struct TypedValue;
+
 class PluginInstance {
 public:
     // Creates the first audio effect class of the module ("Audio Module Class"), its edit
@@ -81,10 +83,11 @@ public:
     bool load_state(Steinberg::IBStream& component_state, Steinberg::IBStream* controller_state,
                     std::string& error);
 
-    // Finds a parameter by title or short title (exact first, then ignoring case) and converts
-    // text as a user types it with the plug-in's own getParamValueByString. False with a one-line
-    // error that names the parameter and, for an unknown name, the valid ones.
-    bool parse_parameter(const std::string& name, const std::string& text, ParameterValue& result,
+    // Finds a parameter by title or short title (exact first, then ignoring case) and reads
+    // text as a user types it (read_typed_value), converted with the plug-in's own
+    // getParamValueByString and getParamStringByValue. False with a one-line error that names
+    // the parameter and, for an unknown name, the valid ones.
+    bool parse_parameter(const std::string& name, const std::string& text, TypedValue& result,
                          std::string& error) const;
 
     // Sets the main buses to `channels` (1 or 2) on both sides, keeping other buses as they

@@ -1,12 +1,19 @@
 #include "render.h"
 
+#include "align_settings.h"
 #include "audio_file.h"
+#include "parameter_input.h"
 #include "plugin_instance.h"
 #include "preset_file.h"
 #include "progress_bar.h"
+#include "quantity_text.h"
+
+#include "processor/plugin_ids.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <optional>
 
 namespace tovrin_host {
 
@@ -14,6 +21,8 @@ namespace {
 struct TimedChange {
     std::int64_t frame;
     ParameterValue value;
+    double seconds;
+    std::string text; // as applied_text shows it
 };
 
 // Channels the plug-in's main buses run with for a file of file_channels; dual mono when a
@@ -32,15 +41,50 @@ bool negotiate_channels(PluginInstance& plugin, int file_channels, bool& dual_mo
             std::to_string(plugin.main_input_channels()) + " channels)";
     return false;
 }
+
+// One setting or automation point, read as parse_settings reads them.
+bool read_setting(const PluginInstance& plugin, const std::string& name, const std::string& text,
+                  TypedValue& typed, std::string& error) {
+    if (!plugin.parse_parameter(name, text, typed, error))
+        return false;
+    if (!typed.warning.empty())
+        std::cerr << "tovrin-host: " << typed.warning << "\n";
+    return true;
+}
+
+// For Tovrin, the shift its Offset and Fine Offset give together after latency compensation:
+// the plug-in rounds their sum with its 11 ms centre to whole frames, so the shift can differ
+// by a frame from the sum of the figures shown for each. Empty for other plug-ins.
+std::string tovrin_shift_text(const PluginInstance& plugin, double sample_rate) {
+    if (plugin.class_id() != tovrin::processor_class_id)
+        return {};
+    std::optional<double> bypass, offset, fine;
+    for (const auto& p : plugin.parameters()) {
+        if (p.title == "Bypass")
+            bypass = plugin.parameter_value(p.id);
+        else if (p.title == "Offset")
+            offset = plugin.parameter_value(p.id);
+        else if (p.title == "Fine Offset")
+            fine = plugin.parameter_value(p.id);
+    }
+    if (!bypass || !offset || !fine)
+        return {};
+    const std::int64_t shift = *bypass >= 0.5 ? 0 : tovrin_shift_of(sample_rate, *offset, *fine);
+    return "shift after latency compensation: " + std::to_string(shift) + " samples at " +
+           quantity_text(sample_rate) + " Hz" + (*bypass >= 0.5 ? " (Bypass on)" : "");
+}
 } // namespace
 
 bool parse_settings(const PluginInstance& plugin, const std::vector<ParameterSetting>& settings,
-                    std::vector<ParameterValue>& values, std::string& error) {
+                    std::vector<ParameterValue>& values, std::string& error,
+                    std::vector<TypedValue>* typed) {
     for (const auto& setting : settings) {
-        ParameterValue value;
-        if (!plugin.parse_parameter(setting.name, setting.text, value, error))
+        TypedValue value;
+        if (!read_setting(plugin, setting.name, setting.text, value, error))
             return false;
-        values.push_back(value);
+        values.push_back(value.value);
+        if (typed)
+            typed->push_back(value);
     }
     return true;
 }
@@ -64,14 +108,19 @@ bool render(const RenderOptions& options, std::ostream& log, RenderResult& resul
         return false;
 
     std::vector<ParameterValue> initial;
-    if (!parse_settings(plugin, options.settings, initial, error))
+    std::vector<TypedValue> applied;
+    if (!parse_settings(plugin, options.settings, initial, error, &applied))
         return false;
     const std::int64_t total = reader->frames();
     std::vector<TimedChange> changes;
     for (const auto& point : options.automation) {
         TimedChange change;
-        if (!plugin.parse_parameter(point.name, point.text, change.value, error))
+        TypedValue typed;
+        if (!read_setting(plugin, point.name, point.text, typed, error))
             return false;
+        change.value = typed.value;
+        change.text = applied_text(typed, in_format.sample_rate);
+        change.seconds = point.seconds;
         change.frame = std::llround(point.seconds * in_format.sample_rate);
         if (!(point.seconds >= 0.0) || change.frame >= total) {
             error = "automation of \"" + point.name + "\" at " + std::to_string(point.seconds) +
@@ -112,6 +161,13 @@ bool render(const RenderOptions& options, std::ostream& log, RenderResult& resul
     if (!options.compensate)
         log << " (not compensated)";
     log << "\n";
+    for (const auto& value : applied)
+        log << applied_text(value, in_format.sample_rate) << "\n";
+    const std::string shift = tovrin_shift_text(plugin, in_format.sample_rate);
+    if (!shift.empty())
+        log << shift << "\n";
+    for (const auto& change : changes)
+        log << "at " << quantity_text(change.seconds) << " s: " << change.text << "\n";
     if (dual_mono)
         log << "note: the mono file ran as dual mono through the stereo plug-in; the output is "
                "mono (the mean of both channels)\n";

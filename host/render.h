@@ -42,14 +42,18 @@ struct RenderResult {
 };
 
 class PluginInstance;
+struct TypedValue;
 
-// Converts settings typed as text into values for the plug-in, in order. False with a one-line
-// error naming the first setting that does not fit.
+// Converts settings typed as text into values for the plug-in, in order (read_typed_value); a
+// value beyond its parameter's range is clamped with one warning line on stderr. False with a
+// one-line error naming the first setting that does not fit. typed, when given, receives each
+// reading.
 bool parse_settings(const PluginInstance& plugin, const std::vector<ParameterSetting>& settings,
-                    std::vector<std::pair<std::uint32_t, double>>& values, std::string& error);
+                    std::vector<std::pair<std::uint32_t, double>>& values, std::string& error,
+                    std::vector<TypedValue>* typed = nullptr);
 
-// Renders; messages (latency, notes) go to log. False with a one-line error; the output file
-// and the preset to save are then left as they were.
+// Renders; messages (latency, the values applied, notes) go to log, warnings to stderr. False
+// with a one-line error; the output file and the preset to save are then left as they were.
 bool render(const RenderOptions& options, std::ostream& log, RenderResult& result,
             std::string& error);
 

@@ -1,5 +1,7 @@
 #include "wav_file.h"
 
+#include "pcm_samples.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -78,25 +80,17 @@ double decode(const unsigned char* p, SampleFormat format) {
     return 0.0;
 }
 
-std::int64_t to_pcm(double x, int bits) {
-    const double scale = std::ldexp(1.0, bits - 1);
-    if (std::isnan(x))
-        return 0;
-    const double v = std::nearbyint(x * scale);
-    return static_cast<std::int64_t>(std::clamp(v, -scale, scale - 1.0));
-}
-
 void encode(double x, SampleFormat format, unsigned char* p) {
     std::uint64_t bits = 0;
     switch (format) {
     case SampleFormat::pcm16:
-        bits = static_cast<std::uint64_t>(to_pcm(x, 16));
+        bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(to_pcm(x, 16)));
         break;
     case SampleFormat::pcm24:
-        bits = static_cast<std::uint64_t>(to_pcm(x, 24));
+        bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(to_pcm(x, 24)));
         break;
     case SampleFormat::pcm32:
-        bits = static_cast<std::uint64_t>(to_pcm(x, 32));
+        bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(to_pcm(x, 32)));
         break;
     case SampleFormat::float32: {
         const float f = static_cast<float>(x);

@@ -9,6 +9,7 @@ TEST(CommandLine, ParsesARenderWithEveryOption) {
     std::string error;
     ASSERT_TRUE(parse_command_line({"render", "b.vst3", "in.wav", "out.wav", "--set", "Offset=-3.5",
                                     "--automate", "Gain@1.25=-1", "--automate", "a@b@0.5=x=y",
+                                    "--automate", "Offset@1s=3", "--automate", "Offset@2.5 s=3 ms",
                                     "--block", "64", "--precision", "64", "--no-compensate"},
                                    c, error))
         << error;
@@ -18,13 +19,17 @@ TEST(CommandLine, ParsesARenderWithEveryOption) {
     ASSERT_EQ(c.render.settings.size(), 1u);
     EXPECT_EQ(c.render.settings[0].name, "Offset");
     EXPECT_EQ(c.render.settings[0].text, "-3.5");
-    ASSERT_EQ(c.render.automation.size(), 2u);
+    ASSERT_EQ(c.render.automation.size(), 4u);
     EXPECT_EQ(c.render.automation[0].name, "Gain");
     EXPECT_EQ(c.render.automation[0].seconds, 1.25);
     EXPECT_EQ(c.render.automation[0].text, "-1");
     // The name may hold '@' and the text '=': the time is after the last '@' before the first '='.
     EXPECT_EQ(c.render.automation[1].name, "a@b");
     EXPECT_EQ(c.render.automation[1].text, "x=y");
+    // The time is read by the rule of values, with its own unit: seconds.
+    EXPECT_EQ(c.render.automation[2].seconds, 1.0);
+    EXPECT_EQ(c.render.automation[3].seconds, 2.5);
+    EXPECT_EQ(c.render.automation[3].text, "3 ms");
     EXPECT_EQ(c.render.block, 64);
     EXPECT_EQ(c.render.precision, 64);
     EXPECT_FALSE(c.render.compensate);
@@ -100,7 +105,11 @@ TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
         {{"render", "b", "i", "o", "--set"}, "needs a value"},
         {{"render", "b", "i", "o", "--automate", "Gain=1"}, "NAME@SECONDS=TEXT"},
         {{"render", "b", "i", "o", "--automate", "Gain@-1=1"}, "NAME@SECONDS=TEXT"},
-        {{"render", "b", "i", "o", "--automate", "Gain@1s=1"}, "NAME@SECONDS=TEXT"},
+        {{"render", "b", "i", "o", "--automate", "Gain@1ms=1"}, "NAME@SECONDS=TEXT"},
+        {{"render", "b", "i", "o", "--automate", "Gain@1,5=1"}, "NAME@SECONDS=TEXT"},
+        {{"render", "b", "i", "o", "--automate", "Gain@1e1=1"}, "NAME@SECONDS=TEXT"},
+        {{"render", "b", "i", "o", "--block", "0x10"}, "--block"},
+        {{"snapshot", "b", "o.png", "--scale", "inf"}, "--scale"},
         {{"render", "b", "i", "o", "--block", "0"}, "--block"},
         {{"render", "b", "i", "o", "--block", "1.5"}, "--block"},
         {{"render", "b", "i", "o", "--precision", "16"}, "--precision"},

@@ -4,6 +4,7 @@ set(_tests ${PROJECT_SOURCE_DIR}/tests/host)
 tovrin_add_test(NAME host_unit_test
   SOURCES ${_tests}/wav_file_test.cpp ${_tests}/command_line_test.cpp ${_tests}/preset_file_test.cpp
   ${_tests}/align_test.cpp ${_tests}/align_settings_test.cpp
+  ${_tests}/quantity_text_test.cpp ${_tests}/parameter_input_test.cpp
   LIBS tovrin_host_core)
 target_include_directories(host_unit_test PRIVATE ${_tests})
 target_include_directories(host_unit_test SYSTEM PRIVATE ${TOVRIN_EIGEN3_INCLUDE_DIR})

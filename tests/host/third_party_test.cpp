@@ -89,6 +89,9 @@ TEST_F(ThirdParty, RefusesBadInputAndKeepsTheOutput) {
     } cases[] = {
         {folder.file("click.wav"), {{"Colour", "1"}}, {}, "unknown parameter \"Colour\""},
         {folder.file("click.wav"), {{"Delaytime", "1"}}, {}, "read-only"},
+        // Strict numbers against the range and unit the plug-in reports.
+        {folder.file("click.wav"), {{"Time", "1e1"}}, {}, "a number within 1...8000 ms"},
+        {folder.file("click.wav"), {{"Invert", "yes"}}, {}, "a switch"},
         {folder.file("click.wav"), {}, {{"Time", 5.0, "1"}}, "outside the file"},
         {folder.file("stereo.wav"), {}, {}, "cannot process 2-channel audio"},
         {folder.file("missing.wav"), {}, {}, "missing.wav"},

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace tovrin_host;
@@ -99,8 +101,17 @@ TEST_F(TovrinEndToEnd, ClickTrackIsShiftedByTheOffsetAlone) {
         double offset_ms, fine_ms;
         int precision;
     } cases[] = {
-        {48000, 0, 0, 32},    {48000, 2.7, 0, 32}, {48000, -3.5, 0.4, 32}, {48000, 10, 1, 32},
-        {48000, -10, -1, 32}, {48000, -10, 0, 32}, {44100, 5, -0.3, 32},   {96000, -7.2, 0.9, 64},
+        {48000, 0, 0, 32},
+        {48000, 2.7, 0, 32},
+        {48000, -3.5, 0.4, 32},
+        {48000, 10, 1, 32},
+        {48000, -10, -1, 32},
+        {48000, -10, 0, 32},
+        {44100, 5, -0.3, 32},
+        {96000, -7.2, 0.9, 64},
+        // 171.99 samples, but 172 with the 485.1 of the 11 ms centre: the shown shift is the heard
+        // one
+        {44100, 3.9, 0, 32},
     };
     for (const auto& c : cases) {
         std::ostringstream name;
@@ -116,7 +127,13 @@ TEST_F(TovrinEndToEnd, ClickTrackIsShiftedByTheOffsetAlone) {
         EXPECT_EQ(result.latency, static_cast<std::uint32_t>(std::floor(0.011 * c.rate + 1e-4)));
         EXPECT_NE(messages.find("latency: " + std::to_string(result.latency) + " samples"),
                   std::string::npos);
-        expect_shifted(input, output, expected_shift(c.rate, c.offset_ms, c.fine_ms), 1.0);
+        const std::int64_t shift = expected_shift(c.rate, c.offset_ms, c.fine_ms);
+        expect_shifted(input, output, shift, 1.0);
+        EXPECT_NE(messages.find("shift after latency compensation: " + std::to_string(shift) +
+                                " samples at " + name.str().substr(0, name.str().find(' ')) +
+                                " Hz\n"),
+                  std::string::npos)
+            << messages;
     }
 }
 
@@ -175,7 +192,8 @@ TEST_F(TovrinEndToEnd, RefusedSampleRateIsAnError) {
 
 #ifdef WIN_BUILD_DIR
 // The Windows DLL, run by the Windows host under Wine, gives the same samples as the Linux
-// binary for the same input and settings.
+// binary for the same input and settings, in float and in integer PCM (where a gain that is not
+// ±1 makes every sample a rounding), and the host shows the same applied values.
 TEST_F(TovrinEndToEnd, WindowsBuildUnderWineIsBitIdentical) {
     const std::filesystem::path win = std::filesystem::u8path(WIN_BUILD_DIR);
     const auto host = win / "host" / "tovrin-host.exe";
@@ -185,31 +203,55 @@ TEST_F(TovrinEndToEnd, WindowsBuildUnderWineIsBitIdentical) {
     ASSERT_TRUE(std::filesystem::exists(host)) << host << " missing: build the Windows tree";
     ASSERT_TRUE(std::filesystem::exists(bundle)) << bundle << " missing: build the Windows tree";
 
-    const Audio input = noise(48000, 2, 36000);
-    const std::vector<ParameterSetting> settings = {
-        {"Offset", "-3.5"}, {"Fine Offset", "0.3"}, {"Gain", "-0.7"}};
-    const std::vector<AutomationPoint> automation = {{"Offset", 0.25, "4.2"}, {"Gain", 0.5, "0.9"}};
-    run(input, settings, automation);
-    const Audio linux_output = output;
+    const struct {
+        SampleFormat format;
+        std::vector<ParameterSetting> settings;
+        std::vector<AutomationPoint> automation;
+        const char* shown; // a line both hosts print
+    } cases[] = {
+        {SampleFormat::float32,
+         {{"Offset", "-3.5"}, {"Fine Offset", "0.3 ms"}, {"Gain", "-0.7"}},
+         {{"Offset", 0.25, "4.2"}, {"Gain", 0.5, "0.9"}},
+         "Offset -3.5 ms = -168 samples at 48000 Hz"},
+        {SampleFormat::pcm16, {{"Gain", "0.3"}}, {}, "Gain 0.3"},
+        {SampleFormat::pcm24, {{"Gain", "0.3"}, {"Offset", "30"}}, {}, "Offset 10 ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(sample_format_name(c.format));
+        Audio input = noise(48000, 2, 36000);
+        input.format.sample_format = c.format;
+        run(input, c.settings, c.automation);
+        const Audio linux_output = output;
+        ASSERT_EQ(linux_output.format.sample_format, c.format);
+        EXPECT_NE(messages.find(c.shown), std::string::npos) << messages;
 
-    // Wine sees the Unix root as drive Z:.
-    const auto z = [](const std::string& path) { return "Z:" + path; };
-    std::string command = std::string("\"") + WINE_RUN + "\" \"" + host.u8string() +
-                          "\" render \"" + z(bundle.u8string()) + "\" \"" +
-                          z(folder.file("in.wav")) + "\" \"" + z(folder.file("win.wav")) + "\"";
-    for (const auto& s : settings)
-        command += " --set \"" + s.name + "=" + s.text + "\"";
-    for (const auto& a : automation) {
-        std::ostringstream point;
-        point << a.name << "@" << a.seconds << "=" << a.text;
-        command += " --automate \"" + point.str() + "\"";
+        // Wine sees the Unix root as drive Z:.
+        const auto z = [](const std::string& path) { return "Z:" + path; };
+        std::string command = std::string("\"") + WINE_RUN + "\" \"" + host.u8string() +
+                              "\" render \"" + z(bundle.u8string()) + "\" \"" +
+                              z(folder.file("in.wav")) + "\" \"" + z(folder.file("win.wav")) +
+                              "\" --no-progress";
+        for (const auto& s : c.settings)
+            command += " --set \"" + s.name + "=" + s.text + "\"";
+        for (const auto& a : c.automation) {
+            std::ostringstream point;
+            point << a.name << "@" << a.seconds << "=" << a.text;
+            command += " --automate \"" + point.str() + "\"";
+        }
+        command += " > \"" + folder.file("win.log") + "\" 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const Audio windows_output = read_audio(folder.file("win.wav"));
+        ASSERT_EQ(windows_output.format.sample_format, c.format);
+        ASSERT_EQ(windows_output.frames(), linux_output.frames());
+        std::int64_t differ = 0;
+        for (size_t i = 0; i < linux_output.samples.size(); ++i)
+            differ += windows_output.samples[i] != linux_output.samples[i];
+        EXPECT_EQ(differ, 0) << "of " << linux_output.samples.size() << " samples";
+        // Not trivially equal: the settings did change the signal.
+        EXPECT_FALSE(linux_output.samples == read_audio(folder.file("in.wav")).samples);
+        std::ifstream log(folder.file("win.log"));
+        const std::string windows_messages{std::istreambuf_iterator<char>(log), {}};
+        EXPECT_NE(windows_messages.find(c.shown), std::string::npos) << windows_messages;
     }
-    command += " > \"" + folder.file("win.log") + "\" 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const Audio windows_output = read_audio(folder.file("win.wav"));
-    ASSERT_EQ(windows_output.frames(), linux_output.frames());
-    EXPECT_TRUE(windows_output.samples == linux_output.samples);
-    // Not trivially equal: the settings did change the signal.
-    EXPECT_FALSE(linux_output.samples == input.samples);
 }
 #endif
