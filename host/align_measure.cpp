@@ -6,6 +6,7 @@
 #include "fx/number_text.h"
 #include "gcc_phat.h"
 #include "progress_bar.h"
+#include "round_pool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,46 +310,49 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
         state->envelope.add(state->window.data(), static_cast<std::int64_t>(state->window.size()));
     }
 
+    // One round per reference block: each track read and summed by whichever thread is free.
+    std::int64_t done = 0, frames = 0;
+    const auto sum_track = [&](size_t t, size_t s) {
+        Worker& worker = *workers[t];
+        TrackState& state = *states[s];
+        if (done >= state.end)
+            return;
+        if (done > 0) {
+            std::copy(state.window.begin() + block, state.window.end(), state.window.begin());
+            state.stream.read(state.window.data() + 2 * margin, block);
+            state.envelope.add(state.window.data() + 2 * margin, block);
+        }
+        const std::int64_t own = std::min<std::int64_t>(block, state.end - done);
+        if (own == frames) {
+            worker.engine.add(reference_spectrum, state.window.data(), state.sum);
+            return;
+        }
+        // The track's range ends inside this block: the reference only up to there.
+        worker.shortened.assign(reference_block.begin(), reference_block.end());
+        std::fill(worker.shortened.begin() + own, worker.shortened.end(), 0.0);
+        worker.engine.transform(worker.shortened.data(), worker.shortened_spectrum);
+        worker.engine.add(worker.shortened_spectrum, state.window.data(), state.sum);
+    };
+    std::optional<RoundPool> pool;
+    if (thread_count > 1)
+        pool.emplace(thread_count - 1, states.size(), sum_track);
+
     ProgressBar progress(options.progress, longest);
-    for (std::int64_t done = 0; done < longest;) {
-        const std::int64_t frames = std::min<std::int64_t>(block, longest - done);
+    for (; done < longest; done += frames) {
+        frames = std::min<std::int64_t>(block, longest - done);
         reference_stream.read(reference_block.data(), frames);
         reference_envelope.add(reference_block.data(), frames);
         std::fill(reference_block.begin() + frames, reference_block.end(), 0.0);
         workers[0]->engine.transform(reference_block.data(), reference_spectrum);
-        const auto work = [&](size_t t) {
-            Worker& worker = *workers[t];
-            for (size_t s = t; s < states.size(); s += thread_count) {
-                TrackState& state = *states[s];
-                if (done >= state.end)
-                    continue;
-                if (done > 0) {
-                    std::copy(state.window.begin() + block, state.window.end(),
-                              state.window.begin());
-                    state.stream.read(state.window.data() + 2 * margin, block);
-                    state.envelope.add(state.window.data() + 2 * margin, block);
-                }
-                const std::int64_t own = std::min<std::int64_t>(block, state.end - done);
-                if (own == frames) {
-                    worker.engine.add(reference_spectrum, state.window.data(), state.sum);
-                    continue;
-                }
-                // The track's range ends inside this block: the reference only up to there.
-                worker.shortened.assign(reference_block.begin(), reference_block.end());
-                std::fill(worker.shortened.begin() + own, worker.shortened.end(), 0.0);
-                worker.engine.transform(worker.shortened.data(), worker.shortened_spectrum);
-                worker.engine.add(worker.shortened_spectrum, state.window.data(), state.sum);
-            }
-        };
-        std::vector<std::thread> helpers;
-        for (size_t t = 1; t < thread_count; ++t)
-            helpers.emplace_back(work, t);
-        work(0);
-        for (auto& helper : helpers)
-            helper.join();
-        done += frames;
-        progress.update(done);
+        if (pool) {
+            pool->run_round();
+        } else {
+            for (size_t s = 0; s < states.size(); ++s)
+                sum_track(0, s);
+        }
+        progress.update(done + frames);
     }
+    pool.reset();
 
     const TovrinReach reach = tovrin_reach(rate);
     for (auto& state : states) {
