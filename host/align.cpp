@@ -1,107 +1,31 @@
 #include "align.h"
 
+#include "align_report.h"
 #include "align_settings.h"
 #include "executable_path.h"
 #include "fx/number_text.h"
-#include "gcc_phat.h"
+#include "partial_file.h"
 #include "preset_command.h"
-#include "progress_bar.h"
 #include "render.h"
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <locale>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
 namespace tovrin_host {
 
 namespace {
-// Lags beyond the reach are searched up to this multiple of it, so that a track just out of
-// reach is reported as such rather than as something else.
-constexpr int kSearchBeyondReach = 2;
-// Frames on either side of the peak that belong to it (its skirt when the sound is
-// band-limited or the lag falls between frames), as seconds.
-constexpr double kPeakGuardSeconds = 0.0005;
-// Sample rates measured (Hz); beyond them the search would grow without bound.
-constexpr double kLowestRate = 8000.0, kHighestRate = 768000.0;
+namespace fs = std::filesystem;
 
 std::string fixed(double value, int decimals) {
     return fxparams::format_fixed(value, decimals);
 }
 
-std::string seconds_text(std::int64_t frames, double rate) {
-    return fixed(static_cast<double>(frames) / rate, 3) + " s";
-}
-
-// A time as typed, whatever its size ("2.5", "1e+300").
-std::string typed_seconds(double seconds) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << seconds << " s";
-    return text.str();
-}
-
-std::string label(const std::string& path, const char* fallback) {
-    return path.empty() ? fallback : "\"" + path + "\"";
-}
-
-// One channel (or the mix of all) of a reader as a mono stream; zeros after its end.
-class MonoStream {
-public:
-    MonoStream(AudioReader& reader, int channel)
-        : reader_(reader), channels_(reader.format().channels), channel_(channel) {}
-
-    void read(double* mono, std::int64_t frames) {
-        while (frames > 0) {
-            const std::int64_t want = std::min<std::int64_t>(frames, kChunk);
-            interleaved_.resize(static_cast<size_t>(want * channels_));
-            const std::int64_t got = ended_ ? 0 : reader_.read(interleaved_.data(), want);
-            if (got <= 0) {
-                ended_ = true;
-                std::fill(mono, mono + frames, 0.0);
-                return;
-            }
-            for (std::int64_t f = 0; f < got; ++f) {
-                const double* frame = interleaved_.data() + f * channels_;
-                double v = 0.0;
-                if (channel_ > 0) {
-                    v = frame[channel_ - 1];
-                } else {
-                    for (int c = 0; c < channels_; ++c)
-                        v += frame[c];
-                    v /= channels_;
-                }
-                // A damaged sample would spoil the whole spectrum: it counts as silence.
-                mono[f] = std::isfinite(v) ? v : 0.0;
-            }
-            mono += got;
-            frames -= got;
-        }
-    }
-
-    void skip(std::int64_t frames) {
-        std::vector<double> discard(static_cast<size_t>(std::min<std::int64_t>(frames, kChunk)));
-        while (frames > 0) {
-            const std::int64_t n = std::min<std::int64_t>(frames, kChunk);
-            read(discard.data(), n);
-            frames -= n;
-        }
-    }
-
-private:
-    static constexpr std::int64_t kChunk = 8192;
-    AudioReader& reader_;
-    int channels_;
-    int channel_;
-    bool ended_ = false;
-    std::vector<double> interleaved_;
-};
-
 // The default bundle: ours, in the tool's folder or the one above it (the build tree).
 std::string find_bundle(std::string& error) {
-    namespace fs = std::filesystem;
     const fs::path folder = fs::u8path(executable_folder());
     for (const fs::path& candidate :
          {folder / "tovrin.vst3", folder.parent_path() / "tovrin.vst3"}) {
@@ -112,134 +36,20 @@ std::string find_bundle(std::string& error) {
     error = "no tovrin.vst3 next to tovrin-host; name the plug-in with --bundle";
     return {};
 }
-} // namespace
 
-Confidence confidence_for(double ratio) {
-    if (ratio >= 4.0)
-        return Confidence::clear;
-    if (ratio >= 2.0)
-        return Confidence::weak;
-    return Confidence::none;
+std::vector<ParameterSetting> typed(const TovrinSettings& settings) {
+    return {{"Offset", settings.offset}, {"Fine Offset", settings.fine}, {"Gain", settings.gain}};
 }
 
-const char* confidence_word(Confidence confidence) {
-    switch (confidence) {
-    case Confidence::clear:
-        return "clear";
-    case Confidence::weak:
-        return "weak";
-    case Confidence::none:
-        break;
-    }
-    return "none";
-}
-
-bool measure_alignment(AudioReader& reference, AudioReader& track, const AlignOptions& options,
-                       Alignment& result, std::string& error) {
-    const std::string reference_name = label(options.reference, "REFERENCE");
-    const std::string track_name = label(options.track, "TRACK");
-    const AudioFormat& format = reference.format();
-    const double rate = format.sample_rate;
-    if (rate != track.format().sample_rate) {
-        error = reference_name + " is at " + fixed(rate, 0) + " Hz and " + track_name + " at " +
-                fixed(track.format().sample_rate, 0) + " Hz: convert one to the other's rate first";
-        return false;
-    }
-    if (!(rate >= kLowestRate && rate <= kHighestRate)) {
-        error = reference_name + " has a sample rate of " + fixed(rate, 0) +
-                " Hz; align works from " + fixed(kLowestRate, 0) + " to " + fixed(kHighestRate, 0) +
-                " Hz";
-        return false;
-    }
-    for (const auto* file : {&reference, &track}) {
-        const int channels = file->format().channels;
-        if (options.channel > channels) {
-            error = (file == &reference ? reference_name : track_name) + " has no channel " +
-                    std::to_string(options.channel) + " (it has " + std::to_string(channels) + ")";
-            return false;
-        }
-    }
-
-    // The range is checked in seconds before it becomes frames, so that no time overflows.
-    const std::int64_t shorter = std::min(reference.frames(), track.frames());
-    const double end_seconds = static_cast<double>(shorter) / rate;
-    const double to_seconds = options.to ? *options.to : end_seconds;
-    const std::int64_t from = std::llround(std::clamp(options.from, 0.0, end_seconds) * rate);
-    const std::int64_t to = std::llround(std::clamp(to_seconds, 0.0, end_seconds) * rate);
-    if (!(options.from >= 0.0) || !(to_seconds <= end_seconds + 0.5 / rate) || from >= to) {
-        error = "the range " + typed_seconds(options.from) + " to " + typed_seconds(to_seconds) +
-                " lies outside the files (" + reference_name + " " +
-                seconds_text(reference.frames(), rate) + ", " + track_name + " " +
-                seconds_text(track.frames(), rate) + ")";
-        return false;
-    }
-
-    const TovrinReach reach = tovrin_reach(rate);
-    const int reach_frames = static_cast<int>(std::max(-reach.earliest, reach.latest));
-    GccPhat estimator(kSearchBeyondReach * reach_frames,
-                      static_cast<int>(std::lround(kPeakGuardSeconds * rate)));
-    const int block = estimator.block_frames();
-    const int margin = estimator.max_lag();
-
-    // The reference block by block from `from`; the track around each block, max_lag frames
-    // either side, zeros before its start.
-    MonoStream reference_stream(reference, options.channel);
-    MonoStream track_stream(track, options.channel);
-    reference_stream.skip(from);
-    std::vector<double> reference_block(static_cast<size_t>(block));
-    std::vector<double> track_window(static_cast<size_t>(block + 2 * margin));
-    const std::int64_t track_start = from - margin;
-    const std::int64_t leading_zeros = std::max<std::int64_t>(0, -track_start);
-    track_stream.skip(std::max<std::int64_t>(0, track_start));
-    std::fill(track_window.begin(), track_window.begin() + leading_zeros, 0.0);
-    track_stream.read(track_window.data() + leading_zeros,
-                      static_cast<std::int64_t>(track_window.size()) - leading_zeros);
-
-    ProgressBar progress(options.progress, to - from);
-    for (std::int64_t done = 0; done < to - from;) {
-        const std::int64_t frames = std::min<std::int64_t>(block, to - from - done);
-        reference_stream.read(reference_block.data(), frames);
-        std::fill(reference_block.begin() + frames, reference_block.end(), 0.0);
-        if (done > 0) {
-            std::copy(track_window.begin() + block, track_window.end(), track_window.begin());
-            track_stream.read(track_window.data() + 2 * margin, block);
-        }
-        estimator.add(reference_block.data(), track_window.data());
-        done += frames;
-        progress.update(done);
-    }
-
-    const GccPhatPeak peak = estimator.peak();
-    result.sample_rate = rate;
-    result.lag = peak.lag;
-    result.fine_lag = peak.fine_lag;
-    result.inverted = peak.value < 0.0;
-    result.ratio = peak.confidence;
-    result.confidence = peak.found ? confidence_for(peak.confidence) : Confidence::none;
-    if (result.confidence == Confidence::none) {
-        error = "no common sound found between " + reference_name + " and " + track_name +
-                " from " + seconds_text(from, rate) + " to " + seconds_text(to, rate);
-        return false;
-    }
-    if (-result.lag < reach.earliest || -result.lag > reach.latest) {
-        error = track_name + " is " + fixed(std::fabs(result.lag * 1000.0 / rate), 1) + " ms " +
-                (result.lag > 0 ? "late" : "early") + ": beyond Tovrin's ±11 ms";
-        return false;
-    }
-    return true;
-}
-
-bool run_align(const AlignOptions& options, std::ostream& out, std::string& error) {
-    auto reference = open_audio_reader(options.reference, error);
-    if (!reference)
-        return false;
-    auto track = open_audio_reader(options.track, error);
+// One track: today's lines, then the preset and the render as asked.
+bool align_one(const AlignOptions& options, AudioReader& reference_reader, std::ostream& out,
+               std::string& error) {
+    auto track = open_audio_reader(options.tracks[0], error);
     if (!track)
         return false;
     Alignment alignment;
-    if (!measure_alignment(*reference, *track, options, alignment, error))
+    if (!measure_alignment(reference_reader, *track, options, alignment, error))
         return false;
-    reference.reset();
     track.reset();
 
     const double rate = alignment.sample_rate;
@@ -265,24 +75,172 @@ bool run_align(const AlignOptions& options, std::ostream& out, std::string& erro
     const std::string bundle = options.bundle.empty() ? find_bundle(error) : options.bundle;
     if (bundle.empty())
         return false;
-    const std::vector<ParameterSetting> typed = {
-        {"Offset", settings->offset}, {"Fine Offset", settings->fine}, {"Gain", settings->gain}};
     if (!options.save_preset.empty() &&
-        !make_preset({bundle, options.save_preset, "", typed}, out, error))
+        !make_preset({bundle, options.save_preset, "", typed(*settings)}, out, error))
         return false;
     if (options.render_output.empty())
         return true;
     RenderOptions render_options;
     render_options.bundle = bundle;
-    render_options.input = options.track;
+    render_options.input = options.tracks[0];
     render_options.output = options.render_output;
-    render_options.settings = typed;
+    render_options.settings = typed(*settings);
     render_options.progress = options.progress;
     RenderResult rendered;
     if (!render(render_options, out, rendered, error))
         return false;
     out << "rendered: " << options.render_output << "\n";
     return true;
+}
+
+bool aligned(Verdict verdict) {
+    return verdict == Verdict::clear || verdict == Verdict::weak;
+}
+
+// Where a track's preset or render goes: the folder, the track's stem, the extension.
+std::string output_path(const std::string& folder, const std::string& track,
+                        const char* extension) {
+    return (fs::u8path(folder) / (fs::u8path(track).stem().u8string() + extension)).u8string();
+}
+
+// Writes the report through a temporary file, or to out for "-".
+bool write_report(const std::string& path, const std::string& text, std::ostream& out,
+                  std::string& error) {
+    if (path == "-") {
+        out << text;
+        return true;
+    }
+    PartialFile partial(path);
+    {
+        std::ofstream file(fs::u8path(partial.path()), std::ios::binary);
+        file << text;
+        file.flush();
+        if (!file) {
+            error = "cannot write \"" + path + "\"";
+            return false;
+        }
+    }
+    return partial.commit(error);
+}
+
+// Several tracks: one pass over the files, then presets and renders for the aligned ones, the
+// table and the report.
+bool align_table(const AlignOptions& options, AudioReader& reference, std::ostream& out,
+                 std::ostream& log, std::string& error) {
+    std::ostream& text = options.json == "-" ? log : out;
+    const bool writes = !options.presets.empty() || !options.render_output.empty();
+    if (writes) {
+        std::map<std::string, std::string> stems;
+        for (const std::string& track : options.tracks) {
+            const auto [at, fresh] = stems.emplace(fs::u8path(track).stem().u8string(), track);
+            if (!fresh) {
+                error = "\"" + at->second + "\" and \"" + track +
+                        "\" would be written under the same name: rename one";
+                return false;
+            }
+        }
+    }
+
+    const size_t count = options.tracks.size();
+    std::vector<TrackReport> reports(count);
+    std::vector<std::unique_ptr<AudioReader>> readers(count);
+    std::vector<NamedTrack> named;
+    std::vector<size_t> named_index;
+    for (size_t i = 0; i < count; ++i) {
+        reports[i].file = options.tracks[i];
+        std::string open_error;
+        readers[i] = open_audio_reader(options.tracks[i], open_error);
+        if (!readers[i]) {
+            reports[i].result.message = open_error;
+            continue;
+        }
+        named.push_back({readers[i].get(), "\"" + options.tracks[i] + "\""});
+        named_index.push_back(i);
+    }
+    std::vector<TrackAlignment> results;
+    if (!measure_alignments(reference, "\"" + options.reference + "\"", named, options, results,
+                            error))
+        return false;
+    readers.clear();
+    for (size_t n = 0; n < named.size(); ++n)
+        reports[named_index[n]].result = results[n];
+
+    std::string bundle = options.bundle;
+    for (TrackReport& report : reports) {
+        TrackAlignment& result = report.result;
+        if (!aligned(result.verdict))
+            continue;
+        const Alignment& a = result.alignment;
+        report.settings = tovrin_settings(a.sample_rate, -a.lag, a.inverted);
+        if (!writes)
+            continue;
+        std::string write_error;
+        if (bundle.empty())
+            bundle = find_bundle(write_error);
+        std::ostringstream quiet;
+        if (!bundle.empty() && !options.presets.empty()) {
+            std::error_code ec;
+            fs::create_directories(fs::u8path(options.presets), ec);
+            const std::string path = output_path(options.presets, report.file, ".vstpreset");
+            if (make_preset({bundle, path, "", typed(*report.settings)}, quiet, write_error))
+                report.preset = path;
+        }
+        if (!bundle.empty() && write_error.empty() && !options.render_output.empty()) {
+            std::error_code ec;
+            fs::create_directories(fs::u8path(options.render_output), ec);
+            RenderOptions render_options;
+            render_options.bundle = bundle;
+            render_options.input = report.file;
+            render_options.output = output_path(options.render_output, report.file, ".wav");
+            render_options.settings = typed(*report.settings);
+            render_options.progress = options.progress;
+            RenderResult rendered;
+            if (render(render_options, quiet, rendered, write_error))
+                report.render = render_options.output;
+        }
+        if (!write_error.empty()) {
+            result.verdict = Verdict::error;
+            result.message = write_error;
+        }
+    }
+
+    print_table(reports, options.temperature, text);
+    size_t failed = 0, presets = 0, renders = 0;
+    for (const TrackReport& report : reports) {
+        failed += aligned(report.result.verdict) ? 0 : 1;
+        presets += report.preset.empty() ? 0 : 1;
+        renders += report.render.empty() ? 0 : 1;
+    }
+    if (!options.presets.empty())
+        text << "presets: " << presets << " written to " << options.presets << "\n";
+    if (!options.render_output.empty())
+        text << "rendered: " << renders << " tracks to " << options.render_output << "\n";
+    if (!options.json.empty()) {
+        std::ostringstream json;
+        write_json(options.reference, reference.format().sample_rate, reports, options.temperature,
+                   json);
+        if (!write_report(options.json, json.str(), out, error))
+            return false;
+    }
+    if (failed > 0) {
+        error = std::to_string(failed) + " of " + std::to_string(count) + " tracks not aligned";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool run_align(const AlignOptions& options, std::ostream& out, std::ostream& log,
+               std::string& error) {
+    if (options.tracks.empty()) {
+        error = "align needs a TRACK";
+        return false;
+    }
+    auto reference = open_audio_reader(options.reference, error);
+    if (!reference)
+        return false;
+    return options.table() ? align_table(options, *reference, out, log, error)
+                           : align_one(options, *reference, out, error);
 }
 
 } // namespace tovrin_host

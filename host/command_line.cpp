@@ -19,8 +19,9 @@ const char* const kUsage =
     "                  [--scale F] [--display NAME]\n"
     "  tovrin-host snapshot BUNDLE OUT.png [--size WxH] [--scale F] [--preset FILE]\n"
     "                       [--set NAME=TEXT ...] [--display NAME]\n"
-    "  tovrin-host align REFERENCE TRACK [--from S] [--to S] [--channel N|mix]\n"
-    "                    [--save-preset OUT.vstpreset] [--render OUT] [--bundle BUNDLE]\n"
+    "  tovrin-host align REFERENCE TRACK [TRACK ...] [--from S] [--to S] [--channel N|mix]\n"
+    "                    [--max-lag MS] [--save-preset OUT.vstpreset] [--render OUT|DIR]\n"
+    "                    [--presets DIR] [--json FILE|-] [--temperature C] [--bundle BUNDLE]\n"
     "                    [--no-progress]\n"
     "  tovrin-host moduleinfo BUNDLE [OUT.json]\n"
     "  tovrin-host --version\n";
@@ -220,6 +221,25 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
                 result.align.from = seconds;
             else
                 result.align.to = seconds;
+        } else if (arg == "--max-lag" && command == "align") {
+            if (!has_value)
+                return needs_value();
+            if (!to_number(value(), result.align.max_lag_ms) || result.align.max_lag_ms < 1.0 ||
+                result.align.max_lag_ms > kLongestSearchMs) {
+                error = "--max-lag expects milliseconds from 1 to " +
+                        std::to_string(static_cast<int>(kLongestSearchMs)) + ", got \"" + args[i] +
+                        "\"";
+                return false;
+            }
+        } else if (arg == "--temperature" && command == "align") {
+            if (!has_value)
+                return needs_value();
+            if (!to_number(value(), result.align.temperature) || result.align.temperature < -50.0 ||
+                result.align.temperature > 60.0) {
+                error =
+                    "--temperature expects degrees Celsius from -50 to 60, got \"" + args[i] + "\"";
+                return false;
+            }
         } else if (arg == "--channel" && command == "align") {
             if (!has_value)
                 return needs_value();
@@ -231,12 +251,15 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
                     "--channel expects a channel number from 1 or \"mix\", got \"" + channel + "\"";
                 return false;
             }
-        } else if ((arg == "--save-preset" || arg == "--render" || arg == "--bundle") &&
+        } else if ((arg == "--save-preset" || arg == "--render" || arg == "--bundle" ||
+                    arg == "--presets" || arg == "--json") &&
                    command == "align") {
             if (!has_value)
                 return needs_value();
             (arg == "--save-preset" ? result.align.save_preset
              : arg == "--render"    ? result.align.render_output
+             : arg == "--presets"   ? result.align.presets
+             : arg == "--json"      ? result.align.json
                                     : result.align.bundle) = value();
         } else if (arg == "--no-progress" && command == "align") {
             result.align.progress = false;
@@ -294,10 +317,16 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
         result.snapshot.output = positional[1];
     } else if (command == "align") {
         result.command = CommandLine::Command::align;
-        if (!expect(2, "REFERENCE TRACK"))
+        if (positional.size() < 2) {
+            error = "align expects REFERENCE TRACK [TRACK ...]";
             return false;
+        }
         result.align.reference = positional[0];
-        result.align.track = positional[1];
+        result.align.tracks.assign(positional.begin() + 1, positional.end());
+        if (!result.align.save_preset.empty() && result.align.table()) {
+            error = "--save-preset writes one TRACK's preset; with several, use --presets DIR";
+            return false;
+        }
         if (result.align.to && *result.align.to <= result.align.from) {
             error = "--to must lie after --from";
             return false;

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         ok = run_snapshot(command_line.snapshot, std::cout, error);
         break;
     case CommandLine::Command::align:
-        ok = run_align(command_line.align, std::cout, error);
+        ok = run_align(command_line.align, std::cout, std::cerr, error);
         break;
     case CommandLine::Command::moduleinfo:
         ok = write_module_info(command_line.moduleinfo_bundle, command_line.moduleinfo_output,

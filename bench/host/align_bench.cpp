@@ -1,13 +1,24 @@
 // Cost of measuring the offset of a 5-minute stereo pair at 48 kHz, per stereo frame of the
-// pair, against reading the same pair without measuring it. The pair is generated as it is
-// read (noise, the track 301 frames late), so that no file system or codec is timed and
-// memory stays small.
+// pair, against reading the same pair without measuring it; and of a reference with eight
+// tracks in one run, per frame of the reference. The files are generated as they are read
+// (noise, each track a few hundred frames late), so that no file system or codec is timed.
+// Before the timings, the peak memory of each measurement is taken in a fresh process of
+// this program (Linux: its maximum resident set). Times are wall-clock times, since the tracks
+// are measured on every core.
 #include "align.h"
 #include "ratio_report.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,11 +80,75 @@ void MeasurePair(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 
-BENCHMARK(ReadPair)->Unit(benchmark::kMillisecond);
-BENCHMARK(MeasurePair)->Unit(benchmark::kMillisecond);
+constexpr int kTracks = 8;
+
+// A reference and `tracks` tracks, track t late by 301 − 67 t frames; true when every lag is
+// found.
+bool measure_tracks(int tracks) {
+    GeneratedReader reference(0);
+    std::vector<std::unique_ptr<GeneratedReader>> readers;
+    std::vector<tovrin_host::NamedTrack> named;
+    for (int t = 0; t < tracks; ++t) {
+        readers.push_back(std::make_unique<GeneratedReader>(kLag - 67 * t));
+        named.push_back({readers.back().get(), "TRACK " + std::to_string(t + 1)});
+    }
+    std::vector<tovrin_host::TrackAlignment> results;
+    std::string error;
+    if (!tovrin_host::measure_alignments(reference, "REFERENCE", named, {}, results, error))
+        return false;
+    for (int t = 0; t < tracks; ++t)
+        if (results[static_cast<size_t>(t)].alignment.lag != kLag - 67 * t)
+            return false;
+    return true;
+}
+
+void MeasureEightTracks(benchmark::State& state) {
+    for (auto _ : state)
+        if (!measure_tracks(kTracks))
+            state.SkipWithError("wrong lag");
+    state.SetItemsProcessed(state.iterations() * kFrames);
+}
+
+BENCHMARK(ReadPair)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MeasurePair)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MeasureEightTracks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a fresh process of this program run as `--peak-memory TRACKS` took: its peak resident
+// memory (kB) and its processor time on every core (seconds); zeros on failure.
+struct ChildCost {
+    long peak_kb = 0;
+    double cpu_seconds = 0.0;
+};
+
+ChildCost child_cost(const char* program, int tracks) {
+    const std::string count = std::to_string(tracks);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(program, program, "--peak-memory", count.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return {};
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return {usage.ru_maxrss, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0)
+        return measure_tracks(std::atoi(argv[2])) ? 0 : 1;
+    const ChildCost pair = child_cost("/proc/self/exe", 1);
+    const ChildCost eight = child_cost("/proc/self/exe", kTracks);
+    std::printf("peak memory: a pair %.1f MB, a reference and %d tracks %.1f MB (x %.2f)\n",
+                pair.peak_kb / 1024.0, kTracks, eight.peak_kb / 1024.0,
+                pair.peak_kb > 0 ? static_cast<double>(eight.peak_kb) / pair.peak_kb : 0.0);
+    std::printf("processor time on all cores: a pair %.2f s, a reference and %d tracks %.2f s "
+                "(x %.2f)\n",
+                pair.cpu_seconds, kTracks, eight.cpu_seconds,
+                pair.cpu_seconds > 0 ? eight.cpu_seconds / pair.cpu_seconds : 0.0);
     return tovrin::bench::run_with_ratios(argc, argv, "ReadPair");
 }

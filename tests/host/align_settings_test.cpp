@@ -16,11 +16,8 @@ TEST(TovrinSettings, ReachFollowsTheRate) {
     const struct {
         double rate;
         std::int64_t earliest, latest;
-    } rows[] = {{44100, -485, 485},
-                {48000, -528, 528},
-                {88200, -970, 970},
-                {96000, -1056, 1056},
-                {22050, -242, 243}};
+    } rows[] = {{44100, -485, 485},   {48000, -528, 528},    {88200, -970, 970},
+                {96000, -1056, 1056}, {192000, -2112, 2112}, {22050, -242, 243}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.rate);
         const TovrinReach reach = tovrin_reach(row.rate);

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <vector>
+
+#include <unsupported/Eigen/FFT>
 
 namespace tovrin_host::testing {
 
@@ -20,6 +23,7 @@ public:
     MemoryReader(double rate, int channels, std::vector<double> interleaved)
         : format_{rate, channels, SampleFormat::float32}, samples_(std::move(interleaved)) {}
     const AudioFormat& format() const override { return format_; }
+    const std::vector<double>& samples() const { return samples_; }
     std::int64_t frames() const override {
         return static_cast<std::int64_t>(samples_.size()) / format_.channels;
     }
@@ -126,6 +130,147 @@ inline void low_pass(std::vector<double>& signal, double hz, double rate) {
     }
 }
 
+// The signal and the response convolved through the FFT, as long as the signal (causal).
+inline std::vector<double> convolve(const std::vector<double>& signal,
+                                    const std::vector<double>& response) {
+    size_t size = 1;
+    while (size < signal.size() + response.size())
+        size *= 2;
+    Eigen::FFT<double> fft;
+    fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
+    std::vector<double> a(size, 0.0), b(size, 0.0);
+    std::copy(signal.begin(), signal.end(), a.begin());
+    std::copy(response.begin(), response.end(), b.begin());
+    std::vector<std::complex<double>> sa, sb;
+    fft.fwd(sa, a);
+    fft.fwd(sb, b);
+    for (size_t k = 0; k < sa.size(); ++k)
+        sa[k] *= sb[k];
+    fft.inv(a, sa);
+    a.resize(signal.size());
+    return a;
+}
+
+// A brick-wall low-pass at hz: every frequency above it removed, the rest untouched and not
+// delayed.
+inline void brick_wall(std::vector<double>& signal, double hz, double rate) {
+    size_t size = 1;
+    while (size < signal.size())
+        size *= 2;
+    Eigen::FFT<double> fft;
+    fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
+    std::vector<double> padded(size, 0.0);
+    std::copy(signal.begin(), signal.end(), padded.begin());
+    std::vector<std::complex<double>> spectrum;
+    fft.fwd(spectrum, padded);
+    for (size_t k = 0; k < spectrum.size(); ++k)
+        if (static_cast<double>(k) * rate / static_cast<double>(size) > hz)
+            spectrum[k] = 0.0;
+    fft.inv(padded, spectrum);
+    std::copy_n(padded.begin(), signal.size(), signal.begin());
+}
+
+// A mix of a band: drums (kick, snare, hi-hat), a bass line and chords at 120 beats a minute,
+// the notes and the hi-hat's pattern drawn anew every beat so that nothing repeats within a
+// search window.
+inline std::vector<double> music_like(double rate, std::int64_t frames, std::uint32_t seed) {
+    Noise noise(seed), choice(seed + 1000u);
+    std::vector<double> out(static_cast<size_t>(frames), 0.0);
+    const std::int64_t beat = static_cast<std::int64_t>(rate * 0.5);
+    const std::int64_t step = beat / 4;
+    double kick_phase = 0.0, bass_phase = 0.0, chord_phase[3] = {0.0, 0.0, 0.0};
+    double bass_hz = 55.0, chord_hz[3] = {220.0, 277.0, 330.0};
+    bool hat = false;
+    double high = 0.0;
+    Resonator snare_body;
+    snare_body.tune(190.0, 60.0, rate);
+    for (std::int64_t n = 0; n < frames; ++n) {
+        const std::int64_t index = n / beat;
+        if (n % beat == 0) {
+            const int note = static_cast<int>((choice.next() + 1.0) * 6.0);
+            bass_hz = 41.2 * std::pow(2.0, note / 12.0);
+            for (int v = 0; v < 3; ++v)
+                chord_hz[v] = 2.0 * bass_hz * std::pow(2.0, (v == 0 ? 4 : v == 1 ? 7 : 12) / 12.0);
+        }
+        if (n % step == 0)
+            hat = choice.next() > -0.3;
+        const double t_beat = static_cast<double>(n % beat) / rate;
+        const double t_step = static_cast<double>(n % step) / rate;
+        kick_phase += (45.0 + 120.0 * std::exp(-t_beat / 0.02)) / rate;
+        const double kick = std::sin(2.0 * kPi * kick_phase) * std::exp(-t_beat / 0.12);
+        const double snare =
+            index % 2 == 1
+                ? (0.5 * noise.next() + 2.0 * snare_body(noise.next())) * std::exp(-t_beat / 0.07)
+                : 0.0;
+        const double white = noise.next();
+        const double hiss = white - high;
+        high = white;
+        const double hihat = hat ? 0.3 * hiss * std::exp(-t_step / 0.015) : 0.0;
+        bass_phase += bass_hz / rate;
+        bass_phase -= std::floor(bass_phase);
+        const double bass = 0.5 * (2.0 * bass_phase - 1.0) * std::exp(-t_beat / 0.4);
+        double chords = 0.0;
+        for (int v = 0; v < 3; ++v) {
+            chord_phase[v] += chord_hz[v] / rate;
+            for (int h = 1; h <= 6; ++h)
+                chords += std::sin(2.0 * kPi * h * chord_phase[v]) / (h * 12.0);
+        }
+        out[static_cast<size_t>(n)] = 0.4 * (kick + snare + hihat + bass + chords);
+    }
+    return out;
+}
+
+// A bass guitar's direct signal: plucked notes from 41 to 110 Hz with a bright, decaying
+// attack, one every half beat at 120 beats a minute, the notes drawn at random.
+inline std::vector<double> bass_di(double rate, std::int64_t frames, std::uint32_t seed) {
+    Noise choice(seed);
+    std::vector<double> out(static_cast<size_t>(frames), 0.0);
+    const std::int64_t note_frames = static_cast<std::int64_t>(rate * 0.25);
+    double phase = 0.0, hz = 41.2;
+    for (std::int64_t n = 0; n < frames; ++n) {
+        if (n % note_frames == 0)
+            hz = 41.2 * std::pow(2.0, std::floor((choice.next() + 1.0) * 8.5) / 12.0);
+        const double t = static_cast<double>(n % note_frames) / rate;
+        phase += hz / rate;
+        double v = 0.0;
+        for (int h = 1; h <= 12; ++h)
+            v += std::sin(2.0 * kPi * h * phase) * std::exp(-t * 4.0 * h) / h;
+        out[static_cast<size_t>(n)] = 0.5 * v * std::exp(-t * 3.0);
+    }
+    return out;
+}
+
+// A two-pole low-pass at hz as an analogue filter is one: causal, so that it shifts the phase
+// (a darker room, a cabinet).
+inline void causal_low_pass(std::vector<double>& signal, double hz, double rate) {
+    const double w = std::tan(kPi * hz / rate), q = 0.707;
+    const double norm = 1.0 / (1.0 + w / q + w * w);
+    const double b0 = w * w * norm, b1 = 2.0 * b0, a1 = 2.0 * (w * w - 1.0) * norm,
+                 a2 = (1.0 - w / q + w * w) * norm;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (double& v : signal) {
+        const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = v;
+        y2 = y1;
+        y1 = y;
+        v = y;
+    }
+}
+
+// The bass's amp as a mic hears it: overdriven, then the cabinet's low-pass at hz.
+inline void bass_amp(std::vector<double>& signal, double hz, double rate) {
+    for (double& v : signal)
+        v = std::tanh(4.0 * v) / 2.0;
+    causal_low_pass(signal, hz, rate);
+}
+
+// Samples as a 16-bit file holds them.
+inline void quantise_16(std::vector<double>& signal) {
+    for (double& v : signal)
+        v = std::round(std::clamp(v, -1.0, 1.0) * 32767.0) / 32767.0;
+}
+
 // A room: the direct sound plus a decaying noise burst from 2 ms on, as long as tail_seconds,
 // with reverb_to_direct times the direct sound's energy.
 inline std::vector<double> reverberate(const std::vector<double>& signal, double rate,
@@ -145,15 +290,7 @@ inline std::vector<double> reverberate(const std::vector<double>& signal, double
     const double scale = std::sqrt(reverb_to_direct / energy);
     for (size_t i = start; i < response.size(); ++i)
         response[i] *= scale;
-    std::vector<double> out(signal.size(), 0.0);
-    for (size_t n = 0; n < signal.size(); ++n) {
-        const size_t taps = std::min(response.size(), n + 1);
-        double sum = 0.0;
-        for (size_t k = 0; k < taps; ++k)
-            sum += response[k] * signal[n - k];
-        out[n] = sum;
-    }
-    return out;
+    return convolve(signal, response);
 }
 
 inline double power(const std::vector<double>& signal) {

@@ -38,14 +38,15 @@ TEST(CommandLine, ParsesARenderWithEveryOption) {
 TEST(CommandLine, ParsesAnAlignWithEveryOption) {
     CommandLine c;
     std::string error;
-    ASSERT_TRUE(parse_command_line({"align", "ref.wav", "track.wav", "--from", "1.5", "--to", "20",
-                                    "--channel", "2", "--save-preset", "p.vstpreset", "--render",
-                                    "out.wav", "--bundle", "b.vst3", "--no-progress"},
-                                   c, error))
+    ASSERT_TRUE(
+        parse_command_line({"align", "ref.wav", "track.wav", "--from", "1.5", "--to", "20",
+                            "--channel", "2", "--save-preset", "p.vstpreset", "--render", "out.wav",
+                            "--bundle", "b.vst3", "--no-progress", "--max-lag", "250"},
+                           c, error))
         << error;
     EXPECT_EQ(c.command, CommandLine::Command::align);
     EXPECT_EQ(c.align.reference, "ref.wav");
-    EXPECT_EQ(c.align.track, "track.wav");
+    EXPECT_EQ(c.align.tracks, std::vector<std::string>{"track.wav"});
     EXPECT_EQ(c.align.from, 1.5);
     EXPECT_EQ(c.align.to, 20.0);
     EXPECT_EQ(c.align.channel, 2);
@@ -53,11 +54,23 @@ TEST(CommandLine, ParsesAnAlignWithEveryOption) {
     EXPECT_EQ(c.align.render_output, "out.wav");
     EXPECT_EQ(c.align.bundle, "b.vst3");
     EXPECT_FALSE(c.align.progress);
+    EXPECT_EQ(c.align.max_lag_ms, 250.0);
     CommandLine defaults;
     ASSERT_TRUE(parse_command_line({"align", "a", "b", "--channel", "mix"}, defaults, error));
     EXPECT_EQ(defaults.align.channel, 0);
     EXPECT_EQ(defaults.align.from, 0.0);
     EXPECT_FALSE(defaults.align.to);
+    EXPECT_EQ(defaults.align.max_lag_ms, 100.0);
+    CommandLine several;
+    ASSERT_TRUE(parse_command_line({"align", "ref.wav", "a.wav", "b.wav", "--presets", "p",
+                                    "--render", "r", "--json", "-", "--temperature", "-5"},
+                                   several, error))
+        << error;
+    EXPECT_EQ(several.align.tracks, (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(several.align.presets, "p");
+    EXPECT_EQ(several.align.render_output, "r");
+    EXPECT_EQ(several.align.json, "-");
+    EXPECT_EQ(several.align.temperature, -5.0);
 }
 
 TEST(CommandLine, ParsesPresetOptions) {
@@ -104,12 +117,16 @@ TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
         {{"info", "b", "--rate", "-5"}, "--rate"},
         {{"mix", "b"}, "unknown command"},
         {{"align", "a"}, "expects REFERENCE TRACK"},
+        {{"align", "a", "b", "c", "--save-preset", "p.vstpreset"}, "use --presets DIR"},
+        {{"align", "a", "b", "--temperature", "100"}, "--temperature"},
         {{"align", "a", "b", "--channel", "0"}, "--channel"},
         {{"align", "a", "b", "--channel", "left"}, "--channel"},
         {{"align", "a", "b", "--from", "-1"}, "--from"},
         {{"align", "a", "b", "--to", "x"}, "--to"},
         {{"align", "a", "b", "--from", "2", "--to", "1"}, "--to must lie after --from"},
         {{"align", "a", "b", "--render"}, "needs a value"},
+        {{"align", "a", "b", "--max-lag", "0"}, "--max-lag expects milliseconds from 1 to 2000"},
+        {{"align", "a", "b", "--max-lag", "5000"}, "--max-lag"},
         {{"align", "a", "b", "--set", "Gain=1"}, "unknown option --set"},
         {{"preset", "b"}, "expects BUNDLE OUT"},
         {{"preset", "b", "o", "--save-preset", "p"}, "unknown option --save-preset"},

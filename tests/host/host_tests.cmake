@@ -7,6 +7,7 @@ tovrin_add_test(NAME host_unit_test
   ${_tests}/quantity_text_test.cpp ${_tests}/parameter_input_test.cpp
   LIBS tovrin_host_core)
 target_include_directories(host_unit_test PRIVATE ${_tests})
+target_include_directories(host_unit_test SYSTEM PRIVATE ${TOVRIN_EIGEN3_INCLUDE_DIR})
 
 # The command line itself: bad input is one line on stderr and a non-zero exit.
 add_test(NAME host_cli_missing_bundle COMMAND tovrin-host info no-such-bundle.vst3)
@@ -38,6 +39,7 @@ if(TARGET tovrin_vst3)
     endif()
     tovrin_add_test(NAME host_tovrin_${name}_test SOURCES ${_sources} LIBS tovrin_host_core)
     target_include_directories(host_tovrin_${name}_test PRIVATE ${_tests})
+    target_include_directories(host_tovrin_${name}_test SYSTEM PRIVATE ${TOVRIN_EIGEN3_INCLUDE_DIR})
     target_compile_definitions(host_tovrin_${name}_test PRIVATE
       TOVRIN_BINARY="$<TARGET_FILE:tovrin_vst3>")
     # Under Wine the test's files live in the build tree's drive mapping like everything else.
