@@ -91,30 +91,33 @@ int main(int argc, char** argv) {
             // One change everywhere first, so that whatever is built on the first change is.
             controller->setParamNormalized(1, 0.3);
             window->runFor(500);
-            const int periodMs = static_cast<int>(1000 / rate);
-            double value = 0.3;
-            std::vector<double> idleLoad, changingLoad, perChangeMs;
+                    double value = 0.3;
+            std::vector<double> idleLoad, changingLoad, perChangeMs, rates;
             for (int r = 0; r < repetitions; ++r) {
                 double cpu = processCpuSeconds(), wall = wallSeconds();
                 window->runFor(static_cast<int>(seconds * 1000));
                 const double idle = (processCpuSeconds() - cpu) / (wallSeconds() - wall);
                 cpu = processCpuSeconds();
                 wall = wallSeconds();
+                // Changes on a steady clock: the n-th at n / rate seconds.
                 int changes = 0;
                 while (wallSeconds() - wall < seconds) {
                     value = value >= 0.95 ? 0.05 : value + 0.013;
                     controller->setParamNormalized(1, value);
                     ++changes;
-                    window->runFor(periodMs);
+                    const double due = wall + changes / rate;
+                    const int waitMs = static_cast<int>((due - wallSeconds()) * 1000);
+                    window->runFor(std::max(waitMs, 1));
                 }
                 const double elapsed = wallSeconds() - wall;
                 const double used = processCpuSeconds() - cpu;
                 idleLoad.push_back(idle);
                 changingLoad.push_back(used / elapsed);
                 perChangeMs.push_back((used - idle * elapsed) / changes * 1000);
+                rates.push_back(changes / elapsed);
             }
-            std::printf("editor %d x %d, Offset changed %.0f times a second, medians of %d:\n",
-                        width, height, rate, repetitions);
+            std::printf("editor %d x %d, Offset changed %.1f times a second, medians of %d:\n",
+                        width, height, median(rates), repetitions);
             std::printf("  idle              %6.2f %% of a core\n", 100 * median(idleLoad));
             std::printf("  changing          %6.2f %% of a core\n", 100 * median(changingLoad));
             std::printf("  beyond idle       %6.2f %% of a core\n",

@@ -15,11 +15,12 @@ constexpr double kPixelReach = 0.7072;
 // bilinear interpolation reads the picture pixels within one pixel of the mapped centre.
 constexpr double kSampleReach = 1.0;
 
-// a + (b - a) · w / 256 on each byte, w in 0 ... 256.
+// a + (b - a) · w / 256 on each byte, w in 0 ... 256, rounded to the nearest level.
 inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
     const uint32_t v = 256 - w;
-    const uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
-    const uint32_t ag = (((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
+    const uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+    const uint32_t ag =
+        (((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w + 0x800080u) & 0xFF00FF00u;
     return rb | ag;
 }
 
@@ -101,16 +102,20 @@ TurnedPixels::TurnedPixels(const Image& source, CPoint centre) : turningPoint(ce
     copyWidth = right - left + 3;
     copyHeight = bottom - top + 3;
     straight.assign(static_cast<size_t>(copyWidth) * copyHeight, 0u);
+    for (int y = top; y < bottom; ++y)
+        std::copy(picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.stride + left,
+                  picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.stride + right,
+                  straight.begin() + static_cast<std::ptrdiff_t>(y - copyTop) * copyWidth +
+                      (left - copyLeft));
+    // Transposed in blocks that stay in the cache on both sides.
     transposed.assign(straight.size(), 0u);
-    for (int y = top; y < bottom; ++y) {
-        const uint32_t* row = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.stride;
-        for (int x = left; x < right; ++x) {
-            const size_t cx = static_cast<size_t>(x - copyLeft);
-            const size_t cy = static_cast<size_t>(y - copyTop);
-            straight[cy * copyWidth + cx] = row[x];
-            transposed[cx * copyHeight + cy] = row[x];
-        }
-    }
+    constexpr int block = 32;
+    for (int by = 0; by < copyHeight; by += block)
+        for (int bx = 0; bx < copyWidth; bx += block)
+            for (int y = by; y < std::min(copyHeight, by + block); ++y)
+                for (int x = bx; x < std::min(copyWidth, bx + block); ++x)
+                    transposed[static_cast<size_t>(x) * copyHeight + y] =
+                        straight[static_cast<size_t>(y) * copyWidth + x];
 }
 
 void TurnedPixels::drawOver(const Target& target, CPoint at, double radians) const {

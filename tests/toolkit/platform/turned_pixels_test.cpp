@@ -106,10 +106,13 @@ TEST(TurnedPixels, TurnedPicturesFollowTheDefinitionInsideTheClipOnly) {
                 picture, side, centre, background, width, at, radians, left, top, right, bottom);
             EXPECT_LE(worstDifference(target, expected), 2) << degrees << " degrees at " << at.x;
             // Nothing outside the clip changed.
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    if (x < left || x >= right || y < top || y >= bottom)
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (x < left || x >= right || y < top || y >= bottom) {
                         ASSERT_EQ(target[size_t(y) * width + x], background[size_t(y) * width + x]);
+                    }
+                }
+            }
         }
     }
 }
