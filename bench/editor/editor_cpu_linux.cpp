@@ -7,6 +7,7 @@
 // to the X server (the server's own time is not the process's).
 //
 // editor_cpu BUNDLE [--size WxH] [--rate CHANGES_PER_SECOND] [--seconds S] [--repetitions N]
+//            [--picture OUT.png]   (the window as it is after the last change)
 #include "editor_window.h"
 #include "plugin_instance.h"
 
@@ -45,11 +46,12 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: editor_cpu BUNDLE [--size WxH] [--rate HZ] [--seconds S] "
-                             "[--repetitions N]\n");
+                             "[--repetitions N] [--picture OUT.png]\n");
         return 2;
     }
     const std::string bundle = argv[1];
     int width = 1286, height = 2160, repetitions = 5;
+    std::string picturePath;
     double rate = 30, seconds = 4;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--size"))
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
             seconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--repetitions"))
             repetitions = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--picture"))
+            picturePath = argv[i + 1];
     }
     if (!(rate > 0) || !(seconds > 0) || repetitions < 1) {
         std::fprintf(stderr, "editor_cpu: bad arguments\n");
@@ -91,7 +95,7 @@ int main(int argc, char** argv) {
             // One change everywhere first, so that whatever is built on the first change is.
             controller->setParamNormalized(1, 0.3);
             window->runFor(500);
-                    double value = 0.3;
+            double value = 0.3;
             std::vector<double> idleLoad, changingLoad, perChangeMs, rates;
             for (int r = 0; r < repetitions; ++r) {
                 double cpu = processCpuSeconds(), wall = wallSeconds();
@@ -123,6 +127,10 @@ int main(int argc, char** argv) {
             std::printf("  beyond idle       %6.2f %% of a core\n",
                         100 * (median(changingLoad) - median(idleLoad)));
             std::printf("  per change        %6.3f ms CPU\n", median(perChangeMs));
+            if (!picturePath.empty() && !window->savePicture(picturePath, 20000, error)) {
+                std::fprintf(stderr, "editor_cpu: %s\n", error.c_str());
+                status = 1;
+            }
         }
     }
     view->release();
