@@ -70,22 +70,22 @@ void BM_Baseline_FillSurface_4K(benchmark::State& state) {
     image->readPixels();
 }
 
-void BM_OpenToFirstPaint_Default(benchmark::State& state) {
-    auto image = VSTGUI::createOffscreenContext(164, 286);
+// Opening the editor at `width` x `height` and painting it whole, again and again.
+void openToFirstPaint(benchmark::State& state, int width, int height) {
+    auto image = VSTGUI::createOffscreenContext(width, height);
     for (auto _ : state) {
-        OpenEditor editor(164, 286);
-        editor.frame()->drawRect(image->getDrawContext(), CRect(0, 0, 164, 286));
+        OpenEditor editor(width, height);
+        editor.frame()->drawRect(image->getDrawContext(), CRect(0, 0, width, height));
     }
     image->readPixels();
 }
 
+void BM_OpenToFirstPaint_Default(benchmark::State& state) {
+    openToFirstPaint(state, 164, 286);
+}
+
 void BM_OpenToFirstPaint_4K(benchmark::State& state) {
-    auto image = VSTGUI::createOffscreenContext(1286, 2160);
-    for (auto _ : state) {
-        OpenEditor editor(1286, 2160);
-        editor.frame()->drawRect(image->getDrawContext(), CRect(0, 0, 1286, 2160));
-    }
-    image->readPixels();
+    openToFirstPaint(state, 1286, 2160);
 }
 
 void BM_FullRedraw_4K(benchmark::State& state) {

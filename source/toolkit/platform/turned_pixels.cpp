@@ -195,15 +195,11 @@ void TurnedPixels::drawOver(const Target& target, CPoint at, double radians) con
                     p01 = texel(tx, ty + 1);
                     p11 = texel(tx + 1, ty + 1);
                 }
-                if ((p00 | p10 | p01 | p11) == 0)
-                    continue;
+                // No branches on the colours: edges and holes of filigree would make them
+                // unpredictable. Over a transparent colour the target stays as it is.
                 const auto wx = static_cast<uint32_t>(((a & 0xFFFF) + 128) >> 8);
                 const auto wy = static_cast<uint32_t>(((b & 0xFFFF) + 128) >> 8);
-                const uint32_t colour = mix(mix(p00, p10, wx), mix(p01, p11, wx), wy);
-                if (colour >> 24 == 255)
-                    row[x] = colour;
-                else if (colour != 0)
-                    row[x] = over(colour, row[x]);
+                row[x] = over(mix(mix(p00, p10, wx), mix(p01, p11, wx), wy), row[x]);
             }
         };
         if (holeHi < holeLo) {
