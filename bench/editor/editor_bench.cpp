@@ -1,7 +1,9 @@
 // The plug-in editor's drawing through its real view tree, offscreen: opening it (building the
-// tree and parsing its documents) to its first complete paint at 164 × 286, a full redraw on a
-// 4K screen (1286 × 2160) and the redraw of the Offset knob alone while it is dragged at that
-// size. Baseline, in the same run: filling the 4K surface with one rectangle.
+// tree and parsing its documents) to its first complete paint at 164 × 286 and on a 4K screen
+// (1286 × 2160), a full redraw at that size, the redraw of the Offset knob alone while it is
+// dragged, and a change of Offset by the host (the controller told of the new value, and what
+// the editor asked to repaint painted). Baseline, in the same run: filling the 4K surface with
+// one rectangle.
 #include "controller/plugin_controller.h"
 #include "editor/fake_host.h"
 #include "editor/plugin_editor.h"
@@ -42,6 +44,14 @@ public:
         controller->release();
     }
     VSTGUI::CFrame* frame() const { return view->getFrame(); }
+    tovrin::PluginController& plugin() const { return *controller; }
+    // Paints what the editor asked the window to repaint since the last call.
+    void paintInvalidated(VSTGUI::CDrawContext* context) {
+        auto* window = static_cast<VSTGUI::HeadlessFrame*>(frame()->getPlatformFrame());
+        for (const CRect& rect : window->invalidRects())
+            frame()->drawRect(context, rect);
+        window->clearInvalidRects();
+    }
 
 private:
     tovrin::PluginController* controller = new tovrin::PluginController([](const char*) {});
@@ -60,13 +70,22 @@ void BM_Baseline_FillSurface_4K(benchmark::State& state) {
     image->readPixels();
 }
 
-void BM_OpenToFirstPaint_Default(benchmark::State& state) {
-    auto image = VSTGUI::createOffscreenContext(164, 286);
+// Opening the editor at `width` x `height` and painting it whole, again and again.
+void openToFirstPaint(benchmark::State& state, int width, int height) {
+    auto image = VSTGUI::createOffscreenContext(width, height);
     for (auto _ : state) {
-        OpenEditor editor(164, 286);
-        editor.frame()->drawRect(image->getDrawContext(), CRect(0, 0, 164, 286));
+        OpenEditor editor(width, height);
+        editor.frame()->drawRect(image->getDrawContext(), CRect(0, 0, width, height));
     }
     image->readPixels();
+}
+
+void BM_OpenToFirstPaint_Default(benchmark::State& state) {
+    openToFirstPaint(state, 164, 286);
+}
+
+void BM_OpenToFirstPaint_4K(benchmark::State& state) {
+    openToFirstPaint(state, 1286, 2160);
 }
 
 void BM_FullRedraw_4K(benchmark::State& state) {
@@ -94,8 +113,25 @@ void BM_OffsetKnobDrag_4K(benchmark::State& state) {
     image->readPixels();
 }
 
+// The host moves Offset, as automation does, with the editor open at 4K.
+void BM_HostChange_4K(benchmark::State& state) {
+    OpenEditor editor(1286, 2160);
+    auto image = VSTGUI::createOffscreenContext(1286, 2160);
+    editor.frame()->drawRect(image->getDrawContext(), CRect(0, 0, 1286, 2160));
+    editor.paintInvalidated(image->getDrawContext());
+    double value = 0;
+    for (auto _ : state) {
+        value = value >= 1 ? 0 : value + 0.01;
+        editor.plugin().setParamNormalized(1, value);
+        editor.paintInvalidated(image->getDrawContext());
+    }
+    image->readPixels();
+}
+
 BENCHMARK(BM_Baseline_FillSurface_4K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstPaint_Default)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToFirstPaint_4K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostChange_4K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedraw_4K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffsetKnobDrag_4K)->Unit(benchmark::kMillisecond);
 

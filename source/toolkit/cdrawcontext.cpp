@@ -1,5 +1,7 @@
 #include "toolkit/cdrawcontext.h"
 
+#include "toolkit/platform/offscreen_context.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -309,6 +311,17 @@ void CDrawContext::clearRect(const CRect& rect) {
     device.bound(getDeviceClipRect());
     if (!device.isEmpty())
         platformClearRect(device);
+}
+
+// --- Layers ---
+
+std::unique_ptr<OffscreenContext> CDrawContext::createLayer(int32_t /*width*/, int32_t /*height*/) {
+    return nullptr;
+}
+
+bool CDrawContext::drawLayer(OffscreenContext& /*layer*/, const CPoint& /*origin*/,
+                             double /*radians*/, const CPoint& /*center*/) {
+    return false;
 }
 
 } // namespace VSTGUI

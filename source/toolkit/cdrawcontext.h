@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "toolkit/ccolor.h"
@@ -17,6 +18,8 @@
 #include "toolkit/ireference.h"
 
 namespace VSTGUI {
+
+class OffscreenContext;
 
 enum CDrawModeFlags : uint32_t {
     // Edges snap to whole pixels without smoothing.
@@ -139,6 +142,9 @@ public:
     // Back to the transform before the last push; nothing when nothing was pushed.
     void popTransform();
     const CGraphicsTransform& getCurrentTransform() const { return transforms.back(); }
+    // The current transform followed by the scale factor: context coordinates to device
+    // pixels.
+    CGraphicsTransform getCurrentDeviceTransform() const { return getDeviceTransform(); }
 
     // Pushes a transform for its lifetime (nothing for the identity).
     class Transform {
@@ -193,6 +199,23 @@ public:
     // Makes `rect` fully transparent (inside the clip).
     void clearRect(const CRect& rect);
 
+    // --- Layers ---
+    // Pictures drawn once and laid down again many times, where a backend makes that cheaper
+    // than drawing them again (the Cairo backend on surfaces of 4K-screen size).
+    // A transparent picture of `width` x `height` device pixels (scale factor 1), drawn by the
+    // same backend with the same edge quality as this context; null when this context keeps
+    // no layers (the default), and then the caller draws directly.
+    virtual std::unique_ptr<OffscreenContext> createLayer(int32_t width, int32_t height);
+    // Lays `layer` (made by createLayer of this context or one like it) over the surface
+    // inside the clip: its pixel (0, 0) at device pixel `origin` (whole pixels), turned by
+    // `radians` (clockwise on screen) about device point `center`; turned pictures are
+    // interpolated between their pixels. The current transform plays no part. False, drawing
+    // nothing, when the layer is not one of this backend's or the global alpha is not 1.
+    virtual bool drawLayer(OffscreenContext& layer, const CPoint& origin, double radians,
+                           const CPoint& center);
+    // The clip in whole device pixels.
+    CRect getDeviceClipRect() const;
+
 protected:
     // `surfaceRect` in context units; `scaleFactor` device pixels per unit (> 0).
     CDrawContext(const CRect& surfaceRect, double scaleFactor);
@@ -220,8 +243,6 @@ protected:
 
     // Context coordinates → device pixels, with `extra` applied first.
     CGraphicsTransform getDeviceTransform(const CGraphicsTransform* extra = nullptr) const;
-    // The clip in whole device pixels.
-    CRect getDeviceClipRect() const;
     // `color` with the global alpha applied.
     CColor deviceColor(const CColor& color) const;
     // The stroke width in the path's units (never 0 in platformDrawPath).

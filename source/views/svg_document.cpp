@@ -11,6 +11,8 @@ SvgDocument::SvgDocument(const char* source)
 
 void SvgDocument::draw(VSTGUI::CDrawContext* context, const VSTGUI::CRect& rect, bool stretch,
                        const VSTGUI::CGraphicsTransform& transform) const {
+    if (context && parsed && layer.draw(*context, *parsed, rect, stretch, transform))
+        return;
     drawSvg(context, parsed.get(), rect, stretch, &transform);
 }
 

@@ -1,6 +1,7 @@
 // One SVG document held by a view: a private copy of its text and the document parsed from
-// that copy, both owned for the view's lifetime. Parsing happens once, at construction; a text
-// that does not parse leaves no document, and drawing it draws nothing.
+// that copy, both owned for the view's lifetime, and the picture last drawn of it where the
+// context keeps layers. Parsing happens once, at construction; a text that does not parse
+// leaves no document, and drawing it draws nothing.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "toolkit/cdrawcontext.h"
 #include "toolkit/cgraphicstransform.h"
 #include "toolkit/crect.h"
+#include "views/document_layer.h"
 
 namespace tovrin {
 
@@ -23,9 +25,12 @@ public:
 
     // The parsed document, or null when the text did not parse.
     const NSVGimage* image() const { return parsed.get(); }
-    // drawSvg of this document (nothing when it did not parse).
+    // drawSvg of this document (nothing when it did not parse), laid down from the kept
+    // picture where the context keeps layers (DocumentLayer).
     void draw(VSTGUI::CDrawContext* context, const VSTGUI::CRect& rect, bool stretch,
               const VSTGUI::CGraphicsTransform& transform) const;
+    // Lets go of the kept picture.
+    void dropPicture() const { layer.drop(); }
 
 private:
     struct Release {
@@ -34,6 +39,8 @@ private:
     // Declared in this order so that the document is released before the text.
     std::string text;
     std::unique_ptr<NSVGimage, Release> parsed;
+    // Drawing state kept for speed, not part of the document.
+    mutable DocumentLayer layer;
 };
 
 // The rotation by `radians`, clockwise on screen (y grows downwards).

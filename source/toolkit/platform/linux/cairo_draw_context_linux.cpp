@@ -1,6 +1,8 @@
 #include "toolkit/platform/linux/cairo_draw_context_linux.h"
 
 #include "toolkit/platform/gradient_pixels.h"
+#include "toolkit/platform/linux/offscreen_context_linux.h"
+#include "toolkit/platform/turned_pixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +13,18 @@
 namespace VSTGUI {
 
 CairoDrawContext::CairoDrawContext(cairo_surface_t* surface, const CRect& size, double scaleFactor)
+    : CairoDrawContext(
+          surface, size, scaleFactor,
+          edgeAntialiasingFor(size.getWidth() * size.getHeight() * scaleFactor * scaleFactor)) {}
+
+CairoDrawContext::CairoDrawContext(cairo_surface_t* surface, const CRect& size, double scaleFactor,
+                                   cairo_antialias_t edges)
     : CDrawContext(size, scaleFactor), surface(cairo_surface_reference(surface)),
-      cr(cairo_create(surface)),
-      edgeAntialiasing(size.getWidth() * size.getHeight() * scaleFactor * scaleFactor >=
-                               kLargeSurfacePixels
-                           ? CAIRO_ANTIALIAS_FAST
-                           : CAIRO_ANTIALIAS_DEFAULT) {}
+      cr(cairo_create(surface)), edgeAntialiasing(edges) {}
+
+cairo_antialias_t CairoDrawContext::edgeAntialiasingFor(double devicePixels) {
+    return devicePixels >= kLargeSurfacePixels ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_DEFAULT;
+}
 
 CairoDrawContext::~CairoDrawContext() {
     cairo_destroy(cr);
@@ -241,6 +249,57 @@ const GradientPixels& CairoDrawContext::gradientColours(const CGradient& gradien
         std::rotate(recentGradients.begin(), found, found + 1);
     }
     return *recentGradients.front().colours;
+}
+
+std::unique_ptr<OffscreenContext> CairoDrawContext::createLayer(int32_t width, int32_t height) {
+    if (edgeAntialiasing != CAIRO_ANTIALIAS_FAST)
+        return nullptr;
+    return createCairoOffscreenContext(width, height, 1.0, edgeAntialiasing);
+}
+
+bool CairoDrawContext::drawLayer(OffscreenContext& layer, const CPoint& origin, double radians,
+                                 const CPoint& center) {
+    auto* picture = dynamic_cast<CairoOffscreenContext*>(&layer);
+    if (!picture || getGlobalAlpha() != 1.f || !std::isfinite(radians) ||
+        !std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(center.x) ||
+        !std::isfinite(center.y))
+        return false;
+    const CRect clip = getDeviceClipRect();
+    if (clip.isEmpty())
+        return true;
+    cairo_surface_t* source = picture->finishedSurface();
+    if (radians == 0) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, source, std::round(origin.x), std::round(origin.y));
+        cairo_paint(cr);
+        cairo_restore(cr);
+        return true;
+    }
+    // Turned pictures are laid pixel by pixel: pixman's own interpolation of turned images
+    // takes several times as long.
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const TurnedPixels::Target target{
+        reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
+        cairo_image_surface_get_stride(surface) / 4,
+        std::max(0, static_cast<int>(clip.left)),
+        std::max(0, static_cast<int>(clip.top)),
+        std::min(width, static_cast<int>(clip.right)),
+        std::min(height, static_cast<int>(clip.bottom))};
+    const CPoint at(std::round(origin.x), std::round(origin.y));
+    if (target.right <= target.left || target.bottom <= target.top)
+        return true;
+    picture->turnedAbout(center - at).drawOver(target, center, radians);
+    cairo_surface_mark_dirty_rectangle(surface, target.left, target.top, target.right - target.left,
+                                       target.bottom - target.top);
+    return true;
 }
 
 void CairoDrawContext::platformClearRect(const CRect& deviceRect) {

@@ -18,12 +18,24 @@ public:
     // Draws on `surface` (referenced while the context lives), which spans `size` in context
     // units at `scaleFactor` device pixels per unit.
     CairoDrawContext(cairo_surface_t* surface, const CRect& size, double scaleFactor = 1.0);
+    // The same with `edges` as the antialiasing of antialiased edges.
+    CairoDrawContext(cairo_surface_t* surface, const CRect& size, double scaleFactor,
+                     cairo_antialias_t edges);
 
     // Surfaces of at least this many pixels are antialiased with 4 x 4 samples a pixel instead
     // of Cairo's finer default: only screens of 4K class have windows that large, their
     // pixels are too small to show the difference, and edges then rasterise in about a third
     // of the time, which keeps a full redraw of such a window within a 60 Hz frame.
     static constexpr double kLargeSurfacePixels = 2e6;
+    // The antialiasing of antialiased edges on a surface of `devicePixels` pixels.
+    static cairo_antialias_t edgeAntialiasingFor(double devicePixels);
+
+    // Layers are kept on large surfaces only, where drawing is dear: there, pictures laid
+    // down again cost a copy (turned: an interpolation) of the pixels they cover. On smaller
+    // surfaces everything is drawn directly, as it always was.
+    std::unique_ptr<OffscreenContext> createLayer(int32_t width, int32_t height) override;
+    bool drawLayer(OffscreenContext& layer, const CPoint& origin, double radians,
+                   const CPoint& center) override;
 
     // Flushes drawing to the surface.
     void endDraw() override;

@@ -83,8 +83,7 @@ Frame::~Frame() {
     stopRepaintTimer();
     if (fdRegistered)
         loop->unregisterEventHandler(this);
-    if (backBuffer)
-        cairo_surface_destroy(backBuffer);
+    backBuffer.reset();
     for (xcb_generic_event_t* event : queued)
         std::free(event);
     xcb_connection_t* c = connection->get();
@@ -168,10 +167,7 @@ bool Frame::setSize(const CRect& size) {
     }
     width = newWidth;
     height = newHeight;
-    if (backBuffer) {
-        cairo_surface_destroy(backBuffer);
-        backBuffer = nullptr;
-    }
+    backBuffer.reset();
     dirty.clear();
     return invalidRect(CRect(0, 0, width, height));
 }
@@ -381,15 +377,9 @@ void Frame::addDirty(const CRect& rect) {
 }
 
 bool Frame::ensureBackBuffer() {
-    if (backBuffer)
-        return true;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return false;
-    }
-    backBuffer = surface;
-    return true;
+    if (!backBuffer)
+        backBuffer = BackBuffer::create(*connection, width, height, depth);
+    return backBuffer != nullptr;
 }
 
 bool Frame::paint() {
@@ -398,7 +388,10 @@ bool Frame::paint() {
     if (!ensureBackBuffer())
         return true; // no memory for a buffer this size: nothing can be drawn
     ++paints;
-    auto* context = new CairoDrawContext(backBuffer, CRect(0, 0, width, height));
+    // The server may still be reading the last copies out of shared memory.
+    backBuffer->waitUntilRead();
+    cairo_surface_t* surface = backBuffer->surface();
+    auto* context = new CairoDrawContext(surface, CRect(0, 0, width, height));
     context->beginDraw();
     const std::shared_ptr<bool> stillAlive = liveness;
     for (const CRect& r : rects) {
@@ -410,41 +403,12 @@ bool Frame::paint() {
     }
     context->endDraw();
     context->forget();
-    cairo_surface_flush(backBuffer);
+    cairo_surface_flush(surface);
     for (const CRect& r : rects)
-        copyToWindow(r);
+        backBuffer->copyToWindow(windowId, gc, r);
+    backBuffer->copiesSent();
     flushAndCollect();
     return true;
-}
-
-void Frame::copyToWindow(const CRect& rect) {
-    const int x = static_cast<int>(rect.left);
-    const int y = static_cast<int>(rect.top);
-    const int w = static_cast<int>(rect.getWidth());
-    const int h = static_cast<int>(rect.getHeight());
-    const int stride = cairo_image_surface_get_stride(backBuffer);
-    const uint8_t* pixels = cairo_image_surface_get_data(backBuffer);
-    const size_t rowBytes = static_cast<size_t>(w) * 4;
-    constexpr size_t kRequestHeader = 32;
-    const size_t maxBytes = connection->maxRequestBytes();
-    const int rowsPerBand = static_cast<int>(std::max<size_t>(
-        1, maxBytes > kRequestHeader ? (maxBytes - kRequestHeader) / rowBytes : 1));
-    for (int top = y; top < y + h; top += rowsPerBand) {
-        const int rows = std::min(rowsPerBand, y + h - top);
-        const uint8_t* data =
-            pixels + static_cast<size_t>(top) * stride + static_cast<size_t>(x) * 4;
-        if (w != width || static_cast<size_t>(stride) != rowBytes) {
-            band.resize(rowBytes * rows);
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(band.data() + rowBytes * row, data + static_cast<size_t>(stride) * row,
-                            rowBytes);
-            data = band.data();
-        }
-        xcb_put_image(connection->get(), XCB_IMAGE_FORMAT_Z_PIXMAP, windowId, gc,
-                      static_cast<uint16_t>(w), static_cast<uint16_t>(rows),
-                      static_cast<int16_t>(x), static_cast<int16_t>(top), 0, depth,
-                      static_cast<uint32_t>(rowBytes * rows), data);
-    }
 }
 
 } // namespace X11

@@ -1,8 +1,9 @@
 // A frame's window on X11: a child of the host's window on the frame's own XCB connection,
 // whose descriptor and repaint timer run on the host's loop. The window maps itself when the
 // embedder has seen its XEMBED info. Repaints are collected and drawn on a 16 ms loop timer
-// into a back buffer (a Cairo image surface the size of the window, never cleared between
-// paints), from which only the repainted rectangles are copied to the window.
+// into a back buffer (the size of the window, never cleared between paints, in memory shared
+// with the server where it offers that), from which only the repainted rectangles are copied
+// to the window.
 // Main (user-interface) thread only.
 #pragma once
 
@@ -16,6 +17,7 @@
 
 #include "toolkit/platform/iplatformframe.h"
 #include "toolkit/platform/linux/run_loop_registry_linux.h"
+#include "toolkit/platform/linux/x11_back_buffer_linux.h"
 #include "toolkit/platform/linux/x11_frame_config.h"
 #include "toolkit/platform/linux/x11_input_linux.h"
 #include "toolkit/platform/linux/xcb_connection_linux.h"
@@ -72,7 +74,6 @@ private:
     void addDirty(const CRect& rect);
     // False when the frame was closed while painting.
     bool paint();
-    void copyToWindow(const CRect& rect);
     bool ensureBackBuffer();
     void startRepaintTimer();
     void stopRepaintTimer();
@@ -92,8 +93,7 @@ private:
     std::unique_ptr<InputTranslator> input;
     std::vector<CRect> dirty;
     std::deque<xcb_generic_event_t*> queued; // read by XCB outside onEvent, not yet handled
-    cairo_surface_t* backBuffer = nullptr;
-    std::vector<uint8_t> band; // reused row storage for copies narrower than the buffer
+    std::unique_ptr<BackBuffer> backBuffer;
     uint32_t paints = 0;
     // False once destroyed; lets the event loop notice a handler that closed the frame.
     std::shared_ptr<bool> liveness = std::make_shared<bool>(true);
