@@ -81,8 +81,8 @@ TEST_F(ControllerTest, PublishesTheParameterListAndStartsAtTheDefaults) {
         EXPECT_EQ(info.flags, table[index].flags);
         EXPECT_EQ(controller->getParamNormalized(info.id), table[index].defaultValue);
         String128 text{};
-        ASSERT_EQ(controller->getParamStringByValue(
-                      info.id, controller->getParamNormalized(info.id), text),
+        ASSERT_EQ(controller->getParamStringByValue(info.id,
+                                                    controller->getParamNormalized(info.id), text),
                   kResultOk);
         EXPECT_EQ(narrow(text), table[index].defaultText);
     }
