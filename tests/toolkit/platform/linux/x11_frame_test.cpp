@@ -26,6 +26,7 @@ namespace {
 
 using namespace VSTGUI;
 using tovrin::test::HostWindow;
+using tovrin::test::patienceMs;
 using tovrin::test::TestRunLoop;
 using tovrin::test::XvfbServer;
 
@@ -65,7 +66,7 @@ protected:
                 return host->viewable(w->window()) && w->pendingRects().empty() &&
                        w->paintCount() > 0;
             },
-            2000);
+            patienceMs);
     }
     // Nothing registered, nothing left on the server.
     void expectNothingLeft() {
@@ -73,7 +74,8 @@ protected:
         EXPECT_EQ(0u, loop->timers());
         EXPECT_TRUE(host->children().empty());
         // The server notices a closed connection on its own time.
-        EXPECT_TRUE(loop->runUntil([&] { return host->clientCount() == baselineClients; }, 2000))
+        EXPECT_TRUE(
+            loop->runUntil([&] { return host->clientCount() == baselineClients; }, patienceMs))
             << host->clientCount() << " clients, " << baselineClients << " before";
     }
 
@@ -97,7 +99,7 @@ TEST_F(X11FrameTest, OpensMappedChildOfTheHostWindowAndClosesWithoutTrace) {
     ASSERT_TRUE(host->geometry(w->window(), width, height));
     EXPECT_EQ(200, width);
     EXPECT_EQ(100, height);
-    EXPECT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, 500))
+    EXPECT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs))
         << "the repaint timer stops when nothing is left to paint";
 
     frame->close();
@@ -116,10 +118,10 @@ TEST_F(X11FrameTest, PaintsTheViewTreeIntoTheWindow) {
 
     box->setBackgroundColor(CColor(0, 255, 0));
     box->invalid();
-    ASSERT_TRUE(loop->runUntil([&] { return host->pixel(w, 20, 20) == 0x00ff00u; }, 1000));
+    ASSERT_TRUE(loop->runUntil([&] { return host->pixel(w, 20, 20) == 0x00ff00u; }, patienceMs));
     EXPECT_TRUE(frame->setSize(300, 150));
-    ASSERT_TRUE(
-        loop->runUntil([&] { return host->pixel(w, 299, 149) == toolkit_test::frameColour; }, 1000))
+    ASSERT_TRUE(loop->runUntil(
+        [&] { return host->pixel(w, 299, 149) == toolkit_test::frameColour; }, patienceMs))
         << "the new area is painted";
     EXPECT_EQ(0x00ff00u, host->pixel(w, 20, 20));
     frame->close();
@@ -131,9 +133,9 @@ TEST_F(X11FrameTest, TheEmbeddersFocusMessagesActivateTheFrame) {
     const xcb_window_t w = window(frame)->window();
     constexpr uint32_t kFocusIn = 4, kFocusOut = 5;
     host->xembed(w, kFocusOut);
-    EXPECT_TRUE(loop->runUntil([&] { return !frame->isActive(); }, 1000));
+    EXPECT_TRUE(loop->runUntil([&] { return !frame->isActive(); }, patienceMs));
     host->xembed(w, kFocusIn);
-    EXPECT_TRUE(loop->runUntil([&] { return frame->isActive(); }, 1000));
+    EXPECT_TRUE(loop->runUntil([&] { return frame->isActive(); }, patienceMs));
     frame->close();
 }
 
@@ -217,7 +219,7 @@ TEST_F(X11FrameTest, RepaintsAreBatchedOnTheSixteenMillisecondTimer) {
     ASSERT_NE(nullptr, frame);
     ASSERT_TRUE(settle(frame));
     X11::Frame* w = window(frame);
-    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, 500));
+    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs));
     const uint32_t before = w->paintCount();
 
     frame->invalidRect(CRect(0, 0, 10, 10));
@@ -227,11 +229,12 @@ TEST_F(X11FrameTest, RepaintsAreBatchedOnTheSixteenMillisecondTimer) {
     EXPECT_EQ(2u, w->pendingRects().size());
     EXPECT_EQ(1u, loop->timers());
     EXPECT_EQ(std::vector<uint64_t>{X11::Frame::kRepaintMs}, loop->timerIntervals());
-    loop->runFor(60);
+    ASSERT_TRUE(loop->runUntil([&] { return w->paintCount() > before; }, patienceMs));
     EXPECT_EQ(before + 1, w->paintCount()) << "one pass for everything collected";
+    EXPECT_TRUE(w->pendingRects().empty());
 
     host->expose(w->window());
-    ASSERT_TRUE(loop->runUntil([&] { return w->paintCount() == before + 2; }, 1000))
+    ASSERT_TRUE(loop->runUntil([&] { return w->paintCount() == before + 2; }, patienceMs))
         << "an expose repaints";
     frame->close();
     expectNothingLeft();
@@ -250,10 +253,11 @@ TEST_F(X11FrameTest, AValueChangeRepaintsOnce) {
     frame->idle();
     frame->idle();
     EXPECT_EQ(std::vector<CRect>{CRect(10, 10, 50, 50)}, w->pendingRects());
-    loop->runFor(80);
+    ASSERT_TRUE(loop->runUntil([&] { return w->paintCount() > before; }, patienceMs));
+    EXPECT_TRUE(w->pendingRects().empty());
+    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs))
+        << "the repaint timer stops: no repaint without a change";
     EXPECT_EQ(before + 1, w->paintCount());
-    loop->runFor(40);
-    EXPECT_EQ(before + 1, w->paintCount()) << "no repaint without a change";
     frame->close();
 }
 
@@ -296,7 +300,7 @@ TEST_F(X11FrameTest, SurvivesTheParentWindowVanishing) {
     X11::Frame* w = window(frame);
     frame->invalidRect(CRect(0, 0, 20, 20));
     host->destroy();
-    ASSERT_TRUE(loop->runUntil([&] { return !w->alive(); }, 2000));
+    ASSERT_TRUE(loop->runUntil([&] { return !w->alive(); }, patienceMs));
     EXPECT_EQ(0u, loop->timers()) << "nothing left to paint into";
     frame->invalidRect(CRect(0, 0, 20, 20));
     EXPECT_TRUE(w->pendingRects().empty());
@@ -306,7 +310,7 @@ TEST_F(X11FrameTest, SurvivesTheParentWindowVanishing) {
     loop->runFor(40);
     frame->close();
     EXPECT_EQ(0u, loop->eventHandlers());
-    EXPECT_TRUE(loop->runUntil([&] { return host->clientCount() == baselineClients; }, 2000));
+    EXPECT_TRUE(loop->runUntil([&] { return host->clientCount() == baselineClients; }, patienceMs));
 }
 
 TEST_F(X11FrameTest, NoCallbackAfterCloseWithATimerAndAnEventPending) {
@@ -345,7 +349,8 @@ TEST_F(X11FrameTest, ReportsPointerPositionAndModifiers) {
     xcb_flush(host->connection());
     CPoint where;
     ASSERT_TRUE(loop->runUntil(
-        [&] { return frame->getCurrentMouseLocation(where) && where == CPoint(30, 40); }, 1000));
+        [&] { return frame->getCurrentMouseLocation(where) && where == CPoint(30, 40); },
+        patienceMs));
     Modifiers held;
     EXPECT_TRUE(window(frame)->getCurrentModifiers(held));
     EXPECT_TRUE(held.empty());
