@@ -58,15 +58,21 @@ protected:
     static X11::Frame* window(CFrame* frame) {
         return dynamic_cast<X11::Frame*>(frame->getPlatformFrame());
     }
-    // Waits for the window to be mapped and its first full repaint to be done.
-    bool settle(CFrame* frame) {
+    // Waits for the window to be mapped and its first full repaint to be done; says what is
+    // missing when it does not come.
+    ::testing::AssertionResult settle(CFrame* frame) {
         X11::Frame* w = window(frame);
-        return loop->runUntil(
-            [&] {
-                return host->viewable(w->window()) && w->pendingRects().empty() &&
-                       w->paintCount() > 0;
-            },
-            patienceMs);
+        if (loop->runUntil(
+                [&] {
+                    return host->viewable(w->window()) && w->pendingRects().empty() &&
+                           w->paintCount() > 0;
+                },
+                patienceMs))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "viewable " << host->viewable(w->window()) << ", alive " << w->alive()
+               << ", paints " << w->paintCount() << ", pending " << w->pendingRects().size()
+               << ", loop timers " << loop->timers() << ", handlers " << loop->eventHandlers();
     }
     // Nothing registered, nothing left on the server.
     void expectNothingLeft() {
@@ -124,6 +130,30 @@ TEST_F(X11FrameTest, PaintsTheViewTreeIntoTheWindow) {
         [&] { return host->pixel(w, 299, 149) == toolkit_test::frameColour; }, patienceMs))
         << "the new area is painted";
     EXPECT_EQ(0x00ff00u, host->pixel(w, 20, 20));
+    frame->close();
+}
+
+// Events that XCB reads while the frame waits for a reply are handled on the repaint timer;
+// what the frame asks of the server for them must still be sent, even with nothing to paint.
+TEST_F(X11FrameTest, MapsItselfWhenItsXembedInfoArrivesWhileWaitingForAReply) {
+    CFrame* frame = open();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(settle(frame));
+    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs));
+    const xcb_window_t w = window(frame)->window();
+    xcb_connection_t* c = host->connection();
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "_XEMBED_INFO"), nullptr);
+    ASSERT_NE(nullptr, atom);
+    const uint32_t info[] = {0, 0};
+    xcb_unmap_window(c, w);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom->atom, atom->atom, 32, 2, info);
+    std::free(atom);
+    ASSERT_FALSE(host->viewable(w)); // a round trip: both requests are done
+    // A question the frame waits for: its answer comes after the two notifications.
+    CPoint where;
+    frame->getCurrentMouseLocation(where);
+    EXPECT_TRUE(loop->runUntil([&] { return host->viewable(w); }, patienceMs));
     frame->close();
 }
 
