@@ -41,28 +41,16 @@ public:
 
     tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler,
                                             Linux::FileDescriptor fd) override {
-        if (!handler || find(events, handler) != events.end())
-            return kInvalidArgument;
-        auto adapter = std::make_unique<EventAdapter>(handler, fd);
-        if (!loop->registerEventHandler(fd, adapter.get()))
-            return kInvalidArgument;
-        handler->addRef();
-        events.push_back(std::move(adapter));
-        return kResultOk;
+        return add(events, std::make_unique<EventAdapter>(handler, fd),
+                   [&](EventAdapter* a) { return loop->registerEventHandler(fd, a); });
     }
     tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override {
         return drop(events, handler, [this](EventAdapter* a) { loop->unregisterEventHandler(a); });
     }
     tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler,
                                      Linux::TimerInterval milliseconds) override {
-        if (!handler || find(timers, handler) != timers.end())
-            return kInvalidArgument;
-        auto adapter = std::make_unique<TimerAdapter>(handler);
-        if (!loop->registerTimer(milliseconds, adapter.get()))
-            return kInvalidArgument;
-        handler->addRef();
-        timers.push_back(std::move(adapter));
-        return kResultOk;
+        return add(timers, std::make_unique<TimerAdapter>(handler),
+                   [&](TimerAdapter* a) { return loop->registerTimer(milliseconds, a); });
     }
     tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler* handler) override {
         return drop(timers, handler, [this](TimerAdapter* a) { loop->unregisterTimer(a); });
@@ -109,6 +97,17 @@ private:
     find(std::vector<std::unique_ptr<Adapter>>& list, Handler* handler) {
         return std::find_if(list.begin(), list.end(),
                             [handler](const auto& a) { return a->handler == handler; });
+    }
+    // Registers the adapter's handler (once) and keeps a reference to it.
+    template <typename Adapter, typename Register>
+    tresult add(std::vector<std::unique_ptr<Adapter>>& list, std::unique_ptr<Adapter> adapter,
+                Register registerWithLoop) {
+        auto* handler = adapter->handler;
+        if (!handler || find(list, handler) != list.end() || !registerWithLoop(adapter.get()))
+            return kInvalidArgument;
+        handler->addRef();
+        list.push_back(std::move(adapter));
+        return kResultOk;
     }
     // Unregisters and releases `handler`. The adapter stays allocated until the frame goes,
     // so that a loop pass under way never meets a reused address.
