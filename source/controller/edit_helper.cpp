@@ -7,7 +7,10 @@ namespace tovrin {
 EditHelper::EditHelper() : headUpdater(&paramValues, &paramList) {}
 
 void EditHelper::sizeToParameterList() {
-    paramValues.assign(paramList.size(), 0.0);
+    paramValues.clear();
+    for (const fxparams::ParamEntry& entry : paramList.entries) {
+        paramValues.push_back(entry.default_normalized);
+    }
     editCounts.assign(paramList.size(), 0);
 }
 

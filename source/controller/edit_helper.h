@@ -36,7 +36,8 @@ public:
     EditorUpdater& getHeadUpdater() { return headUpdater; }
 
 protected:
-    // Sizes the values (0.0 each) and the gesture counts (0 each) to the parameter list.
+    // Sizes the values and the gesture counts to the parameter list: every value at its
+    // parameter's default (as the processor starts), every count 0.
     void sizeToParameterList();
 
     // Declared first so that it is destroyed last, after everything it points at.

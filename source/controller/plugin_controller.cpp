@@ -203,11 +203,13 @@ tresult PLUGIN_API PluginController::setComponentHandler(IComponentHandler* newH
 IPlugView* PLUGIN_API PluginController::createView(FIDString name) {
     if (!name || std::strcmp(name, ViewType::kEditor) != 0)
         return nullptr;
-    const bool remembered = savedWidth > 0 && savedHeight > 0;
-    const VSTGUI::CPoint size =
-        remembered ? VSTGUI::CPoint(savedWidth, savedHeight)
-                   : VSTGUI::CPoint(PluginEditor::defaultWidth, PluginEditor::defaultHeight);
-    return new PluginEditor(this, getHeadUpdater(), size);
+    return new PluginEditor(this, getHeadUpdater(), editorSize());
+}
+
+VSTGUI::CPoint PluginController::editorSize() const {
+    if (savedWidth > 0 && savedHeight > 0)
+        return VSTGUI::CPoint(savedWidth, savedHeight);
+    return VSTGUI::CPoint(PluginEditor::defaultWidth, PluginEditor::defaultHeight);
 }
 
 tresult PLUGIN_API PluginController::setKnobMode(KnobMode /*mode*/) {
@@ -229,10 +231,16 @@ tresult PluginController::showMakerPage(TBool onlyCheck) {
     return kResultOk;
 }
 
-void PluginController::saveSize(std::int32_t width, std::int32_t height) {
+void PluginController::saveOpeningSize(std::int32_t width, std::int32_t height) {
     savedWidth = width;
     savedHeight = height;
-    if (componentHandler2) {
+}
+
+void PluginController::saveSize(std::int32_t width, std::int32_t height) {
+    const bool changed = editorSize() != VSTGUI::CPoint(width, height);
+    savedWidth = width;
+    savedHeight = height;
+    if (changed && componentHandler2) {
         componentHandler2->setDirty(true);
     }
 }

@@ -17,6 +17,7 @@
 #include "fx/param_str.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/vst/vstcomponentbase.h"
+#include "toolkit/cpoint.h"
 
 #include <cstdint>
 
@@ -65,7 +66,9 @@ public:
     Steinberg::tresult PLUGIN_API openHelp(Steinberg::TBool onlyCheck) override;
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
 
-    // SizeSaver: stores the size as given and tells the host the controller state changed.
+    // SizeSaver: both store the size as given; saveSize also marks the controller state
+    // dirty (IComponentHandler2::setDirty) when the size an editor opens at changes.
+    void saveOpeningSize(std::int32_t width, std::int32_t height) override;
     void saveSize(std::int32_t width, std::int32_t height) override;
 
     // The handler the host gave, for the editor; may be null.
@@ -81,6 +84,9 @@ public:
 
 private:
     Steinberg::tresult showMakerPage(Steinberg::TBool onlyCheck);
+    // The size (unscaled pixels) a new editor is created with: the saved size when it is one,
+    // else the editor's default.
+    VSTGUI::CPoint editorSize() const;
 
     std::int32_t savedWidth = 0;
     std::int32_t savedHeight = 0;

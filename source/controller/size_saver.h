@@ -1,6 +1,5 @@
-// Receives the editor's size whenever it changes, so that the controller can store it in its
-// own state and reopen the editor at that size. Sizes are in unscaled pixels. Main
-// (user-interface) thread only.
+// Receives the editor's size, so that the controller can store it in its own state and reopen
+// the editor at that size. Sizes are in unscaled pixels. Main (user-interface) thread only.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +8,11 @@ namespace tovrin {
 
 class SizeSaver {
 public:
+    // The size an editor took while opening: stored, and nothing else. Opening at the
+    // remembered size, at the default or at another scale changes nothing the user did.
+    virtual void saveOpeningSize(std::int32_t width, std::int32_t height) = 0;
+    // A resize by the user or the host after the editor opened: stored; the host is told that
+    // the controller state changed when the size differs from the one an editor opens at.
     virtual void saveSize(std::int32_t width, std::int32_t height) = 0;
 
 protected:

@@ -51,6 +51,15 @@ void IdleUpdateHandler::stop() {
     }
 }
 
+void IdleUpdateHandler::shutdown() {
+    SharedState& shared = state();
+    shared.users.store(0);
+    if (shared.timer) {
+        shared.timer->forget();
+        shared.timer = nullptr;
+    }
+}
+
 std::uint32_t IdleUpdateHandler::users() {
     return state().users.load();
 }

@@ -56,6 +56,13 @@ tresult PLUGIN_API ProgrammaticEditor::queryInterface(const TUID iid, void** obj
 
 // --- Opening and closing ---
 
+tresult PLUGIN_API ProgrammaticEditor::attached(void* parent, FIDString type) {
+    opening = true;
+    const tresult result = QuorbelEditor::attached(parent, type);
+    opening = false;
+    return result;
+}
+
 bool ProgrammaticEditor::open(void* parent, const VSTGUI::PlatformType& platformType) {
     if (frame)
         return false;
@@ -177,13 +184,24 @@ tresult PLUGIN_API ProgrammaticEditor::onSize(ViewRect* newSize) {
 
 void ProgrammaticEditor::saveSize(int32 width, int32 height) {
     const float q = 1.0f / static_cast<float>(contentScaleFactor);
-    const auto w = static_cast<int32>(std::floor(static_cast<float>(width) * q));
-    const auto h = static_cast<int32>(std::floor(static_cast<float>(height) * q));
+    const auto unscaled = [this, q](int32 window, double remembered) {
+        if (std::fabs(window - remembered * contentScaleFactor) < 1.0)
+            return static_cast<int32>(remembered);
+        return static_cast<int32>(std::floor(static_cast<float>(window) * q));
+    };
+    const int32 w = unscaled(width, unscaledSize.x);
+    const int32 h = unscaled(height, unscaledSize.y);
     if (w <= 0 || h <= 0)
         return;
     unscaledSize = VSTGUI::CPoint(w, h);
-    if (PluginController* owner = getController())
-        static_cast<SizeSaver*>(owner)->saveSize(w, h);
+    PluginController* owner = getController();
+    if (!owner)
+        return;
+    SizeSaver* saver = owner;
+    if (opening)
+        saver->saveOpeningSize(w, h);
+    else
+        saver->saveSize(w, h);
 }
 
 bool ProgrammaticEditor::beforeSizeChange(const VSTGUI::CRect& newSize,

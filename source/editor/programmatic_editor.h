@@ -5,7 +5,8 @@
 // (createGui) and then sized to the window; every view lays itself out from its parent's size.
 // The window may take any size from the design size to 7680 x 4320, both times the content
 // scale factor, at any aspect ratio. Every accepted size is reported to the controller in
-// unscaled pixels (window pixels divided by the scale factor, rounded down). The editor also
+// unscaled pixels (window pixels divided by the scale factor, rounded down), as the opening
+// size while the host attaches the view and as a resize after that. The editor also
 // tells the host which parameter lies under a point, opens the host's parameter context menu
 // on a right click, and keeps the process's deferred-update timer running while it is open.
 //
@@ -42,6 +43,8 @@ public:
                        const VSTGUI::CPoint& initialSize);
 
     // IPlugView
+    // Sizes reported while attaching are the opening size, not a change the user made.
+    Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
     Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
     Steinberg::tresult PLUGIN_API canResize() override;
     // Clamps each dimension to the scaled bounds; kResultTrue (kInvalidArgument for null).
@@ -80,7 +83,9 @@ protected:
     virtual void createGui() = 0;
 
 private:
-    // Tells the controller the size (window pixels) in unscaled pixels.
+    // Tells the controller the size (window pixels) in unscaled pixels. A dimension within a
+    // pixel of the remembered size times the scale factor is that size: a scaled window,
+    // rounded to whole pixels, divides back to the size it came from.
     void saveSize(Steinberg::int32 width, Steinberg::int32 height);
     // Drops the frame (and its tree) after a failed open, or on close.
     void releaseFrame();
@@ -96,6 +101,8 @@ private:
     // The settings the open frame was opened with; they live as long as the frame.
     std::unique_ptr<VSTGUI::IPlatformFrameConfig> frameConfig;
     bool countedInIdleUpdates = false;
+    // True while attached() runs.
+    bool opening = false;
 };
 
 } // namespace tovrin

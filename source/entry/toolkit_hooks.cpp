@@ -1,6 +1,7 @@
 // Sets the toolkit up with the library's module handle when the module loads, and tears it
 // down when it unloads. Compiled into the module itself (not a library) so that its
 // registration is never dropped by the linker.
+#include "editor/idle_update_handler.h"
 #include "entry/module_handle.h"
 #include "entry/module_init.h"
 #include "toolkit/vstguiinit.h"
@@ -14,6 +15,8 @@ bool initToolkit() {
 }
 
 bool exitToolkit() {
+    // Editors a host left open must not keep a timer of a toolkit that is gone.
+    IdleUpdateHandler::shutdown();
     VSTGUI::exit();
     return true;
 }

@@ -29,7 +29,7 @@ TEST_F(EditHelperTest, GestureReachesHostStoresValueAndMirrorsIntoOtherEditors) 
               (Calls{"begin 1", "perform 1 0.250000", "perform 1 0.750000", "end 1"}));
     EXPECT_DOUBLE_EQ(controller->getParamNormalized(1), 0.75);
     EXPECT_FLOAT_EQ(twin->getValue(), 0.75f);
-    EXPECT_FLOAT_EQ(other->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ(other->getValue(), 0.5f); // its default, untouched
 }
 
 TEST_F(EditHelperTest, ChangeOutsideAGestureIsDropped) {
@@ -42,8 +42,8 @@ TEST_F(EditHelperTest, ChangeOutsideAGestureIsDropped) {
     knob->valueChanged();
 
     EXPECT_TRUE(handler.calls.empty());
-    EXPECT_DOUBLE_EQ(controller->getParamNormalized(2), 0.0);
-    EXPECT_FLOAT_EQ(twin->getValue(), 0.0f);
+    EXPECT_DOUBLE_EQ(controller->getParamNormalized(2), 0.5);
+    EXPECT_FLOAT_EQ(twin->getValue(), 0.5f);
 }
 
 TEST_F(EditHelperTest, NestedGesturesOnOneParameterReachTheHostAsOnePair) {
@@ -142,7 +142,7 @@ TEST_F(EditHelperTest, RemovingAControlClearsItsSlotEvenAfterAReplacement) {
     auto* replacement = editor.addControl(1);
     controller->setParamNormalized(1, 0.2);
     EXPECT_FLOAT_EQ(replacement->getValue(), 0.2f);
-    EXPECT_FLOAT_EQ(first->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ(first->getValue(), 0.5f); // replaced: no longer refreshed
 
     editor.removeControl(first);
     controller->setParamNormalized(1, 0.7);

@@ -47,7 +47,9 @@ struct StreamOf : MemoryStream {
     }
 };
 
-TEST_F(ControllerTest, PublishesTheParameterList) {
+// A fresh controller (no component state from the host) already holds every parameter at its
+// default, so a host that never passes the processor's state shows what the audio does.
+TEST_F(ControllerTest, PublishesTheParameterListAndStartsAtTheDefaults) {
     struct Expected {
         const char* title;
         const char* shortTitle;
@@ -55,12 +57,14 @@ TEST_F(ControllerTest, PublishesTheParameterList) {
         int32 stepCount;
         double defaultValue;
         int32 flags;
+        const char* defaultText;
     };
     const Expected table[] = {
-        {"Bypass", "Bypass", "", 1, 0.0, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass},
-        {"Offset", "Offset", "ms", 0, 0.5, ParameterInfo::kCanAutomate},
-        {"Fine Offset", "Fine", "ms", 0, 0.5, ParameterInfo::kCanAutomate},
-        {"Gain", "Gain", "", 0, 1.0, ParameterInfo::kCanAutomate},
+        {"Bypass", "Bypass", "", 1, 0.0, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass,
+         "off"},
+        {"Offset", "Offset", "ms", 0, 0.5, ParameterInfo::kCanAutomate, "0.0"},
+        {"Fine Offset", "Fine", "ms", 0, 0.5, ParameterInfo::kCanAutomate, "0.0"},
+        {"Gain", "Gain", "", 0, 1.0, ParameterInfo::kCanAutomate, "1.00"},
     };
     ASSERT_EQ(controller->getParameterCount(), 4);
     for (int32 index = 0; index < 4; ++index) {
@@ -75,7 +79,12 @@ TEST_F(ControllerTest, PublishesTheParameterList) {
         EXPECT_EQ(info.defaultNormalizedValue, table[index].defaultValue);
         EXPECT_EQ(info.unitId, kRootUnitId);
         EXPECT_EQ(info.flags, table[index].flags);
-        EXPECT_EQ(controller->getParamNormalized(info.id), 0.0);
+        EXPECT_EQ(controller->getParamNormalized(info.id), table[index].defaultValue);
+        String128 text{};
+        ASSERT_EQ(controller->getParamStringByValue(info.id,
+                                                    controller->getParamNormalized(info.id), text),
+                  kResultOk);
+        EXPECT_EQ(narrow(text), table[index].defaultText);
     }
     ParameterInfo info{};
     EXPECT_EQ(controller->getParameterInfo(4, info), kResultFalse);
@@ -153,12 +162,12 @@ TEST_F(ControllerTest, SetParamNormalizedClampsAndRefusesBadInput) {
 TEST_F(ControllerTest, FollowsTheComponentState) {
     controller->setParamNormalized(3, 0.25);
     MemoryStream state;
-    write_parameter_state(&state, {1.0, 0.75, 0.5}); // names IDs 0 to 2 only
+    write_parameter_state(&state, {1.0, 0.75, 0.25}); // names IDs 0 to 2 only
     state.seek(0, IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ(controller->setComponentState(&state), kResultOk);
     EXPECT_EQ(controller->getParamNormalized(0), 1.0);
     EXPECT_NEAR(controller->getParamNormalized(1), 0.75, 1e-9);
-    EXPECT_NEAR(controller->getParamNormalized(2), 0.5, 1e-9);
+    EXPECT_NEAR(controller->getParamNormalized(2), 0.25, 1e-9);
     EXPECT_EQ(controller->getParamNormalized(3), 0.25);
 
     StreamOf wrongVersion({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});

@@ -60,8 +60,28 @@ protected:
         std::memcpy(size, stream.getData() + 1, sizeof size);
         return VSTGUI::CPoint(size[0], size[1]);
     }
-    // How often the size was reported (each report marks the controller state dirty).
-    long saveCount() const {
+    // Puts `size` (unscaled pixels; 0 x 0: none) into the controller state, as a host
+    // restoring a project does.
+    void remember(VSTGUI::CPoint size) {
+        Steinberg::MemoryStream stream;
+        const unsigned char version = 1;
+        const std::int32_t dimensions[2] = {static_cast<std::int32_t>(size.x),
+                                            static_cast<std::int32_t>(size.y)};
+        stream.write(const_cast<unsigned char*>(&version), 1, nullptr);
+        stream.write(const_cast<std::int32_t*>(dimensions), sizeof dimensions, nullptr);
+        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(controller->setState(&stream), Steinberg::kResultOk);
+    }
+    // The size the controller creates its editor with.
+    VSTGUI::CPoint controllerEditorSize() {
+        Steinberg::IPlugView* view = controller->createView("editor");
+        Steinberg::ViewRect r;
+        view->getSize(&r);
+        view->release();
+        return VSTGUI::CPoint(r.getWidth(), r.getHeight());
+    }
+    // How often the host was told that the controller state changed.
+    long dirtyCount() const {
         return static_cast<long>(std::count(handler.calls.begin(), handler.calls.end(), "dirty 1"));
     }
 

@@ -82,27 +82,72 @@ TEST_F(EditorTest, OpeningNegotiatesTheWindowWithTheHost) {
         ResizeAnswer answer;
         CPoint frame;
         std::vector<tresult> onSizeResults;
-        long saves;
     };
     const Case cases[] = {
-        {ResizeAnswer::Agree, {164, 286}, {}, 0},
-        {ResizeAnswer::Refuse, {82, 143}, {}, 0},
+        {ResizeAnswer::Agree, {164, 286}, {}},
+        {ResizeAnswer::Refuse, {82, 143}, {}},
         // onSize from inside resizeView: accepted once for the request, once for the report.
-        {ResizeAnswer::OnSizeInside, {164, 286}, {kResultTrue, kResultTrue}, 2},
+        {ResizeAnswer::OnSizeInside, {164, 286}, {kResultTrue, kResultTrue}},
         // Another size from inside the editor's own request is refused; the host's answer to
         // the final report is a plain resize and is followed.
-        {ResizeAnswer::OnSizeOtherSize, {174, 286}, {kResultFalse, kResultTrue}, 1},
+        {ResizeAnswer::OnSizeOtherSize, {174, 286}, {kResultFalse, kResultTrue}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         host.answer = c.answer;
         host.onSizeResults.clear();
-        handler.calls.clear();
         TestEditor* editor = openEditor();
         EXPECT_EQ(frameSize(editor), c.frame);
         EXPECT_EQ(viewSize(editor), c.frame);
         EXPECT_EQ(host.onSizeResults, c.onSizeResults);
-        EXPECT_EQ(saveCount(), c.saves);
+        if (!c.onSizeResults.empty()) {
+            EXPECT_EQ(savedSize(), c.frame);
+        }
+        editor->removed();
+    }
+}
+
+// Only a resize after opening that changes the remembered size tells the host the project
+// changed; the state then holds the size the editor has, as it always did.
+TEST_F(EditorTest, OnlyAResizeToANewSizeMarksTheProjectModified) {
+    struct Case {
+        const char* what;
+        CPoint remembered;   // in the controller state before opening; 0 x 0: none
+        double openScale;    // content scale set before attaching
+        double laterScale;   // content scale set after opening (0: none)
+        ViewRect hostResize; // onSize from the host after opening (empty: none)
+        CPoint saved;        // remembered afterwards
+        long dirty;
+    };
+    const Case cases[] = {
+        {"opened at the default", {}, 1, 0, {}, {164, 286}, 0},
+        {"opened at the remembered size", {328, 572}, 1, 0, {}, {328, 572}, 0},
+        {"opened at scale 2", {}, 2, 0, {}, {164, 286}, 0},
+        {"opened at the remembered size at scale 1.25", {300, 501}, 1.25, 0, {}, {300, 501}, 0},
+        {"scaled to 2 after opening", {}, 1, 2, {}, {164, 286}, 0},
+        {"scaled to 1.25 after opening", {}, 1, 1.25, {}, {164, 286}, 0},
+        {"the host confirms the opening size", {}, 1, 0, {0, 0, 164, 286}, {164, 286}, 0},
+        {"the user makes it larger", {}, 1, 0, {0, 0, 200, 350}, {200, 350}, 1},
+        {"the user makes it larger at scale 2", {300, 500}, 2, 0, {0, 0, 640, 1000}, {320, 500}, 1},
+    };
+    host.answer = ResizeAnswer::OnSizeInside;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        remember(c.remembered);
+        handler.calls.clear();
+        TestEditor* editor = makeEditor(controllerEditorSize());
+        editor->setContentScaleFactor(c.openScale);
+        editor->setFrame(&host);
+        ASSERT_EQ(editor->attached(window(), acceptedType), kResultOk);
+        if (c.laterScale > 0) {
+            EXPECT_EQ(editor->setContentScaleFactor(c.laterScale), kResultOk);
+        }
+        ViewRect resize = c.hostResize;
+        if (resize.getWidth() > 0) {
+            EXPECT_EQ(editor->onSize(&resize), kResultTrue);
+        }
+        EXPECT_EQ(savedSize(), c.saved);
+        EXPECT_EQ(dirtyCount(), c.dirty);
         editor->removed();
     }
 }

@@ -51,9 +51,11 @@ private:
     static int virtualKey(Button button) {
         return button == Button::left ? VK_LBUTTON : VK_RBUTTON;
     }
-    // Handles the window's messages until `done` (at most a second).
+    // Handles the window's messages until `done`: at most two minutes, which only a machine
+    // far busier than any test run sees (starting the input program under Wine takes a while).
     template <typename Done> void waitUntil(Done done) {
-        for (int i = 0; i < 200 && !done(); ++i)
+        const ULONGLONG end = GetTickCount64() + 120000;
+        while (!done() && GetTickCount64() < end)
             window.runFor(5);
     }
 

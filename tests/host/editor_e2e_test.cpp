@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +31,10 @@ using tovrin::test::UserPointer;
 using tovrin_host::ComponentHandler;
 using Button = UserPointer::Button;
 
-constexpr int paintTimeoutMs = 5000;
+// The limit of a wait for something that is bound to happen (a paint, an event handled): long
+// enough for a machine busy with other work (and for Wine or a memory checker), and never spent
+// when things go right, since every wait ends as soon as its event comes.
+constexpr int patienceMs = SMTG_OS_WINDOWS ? 120000 : 60000;
 
 // The editor tree of this process, at `width` x `height` with the given parameter values,
 // drawn offscreen: 0xRRGGBB per pixel.
@@ -107,21 +112,37 @@ protected:
     std::vector<uint32_t> windowPicture() {
         std::vector<uint32_t> pixels;
         std::string error;
-        EXPECT_TRUE(window->picture(pixels, paintTimeoutMs, error)) << error;
+        EXPECT_TRUE(window->picture(pixels, patienceMs, error)) << error;
         return pixels;
     }
-    // The window matches this process's offscreen drawing of the tree at its size and values.
+    // The first settled picture of the window that `accept` takes: a change asked for may
+    // reach the screen some pictures later on a busy machine. The last one when none does.
+    std::vector<uint32_t>
+    windowPictureOnce(const std::function<bool(const std::vector<uint32_t>&)>& accept) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+        std::vector<uint32_t> pixels = windowPicture();
+        while (!accept(pixels) && std::chrono::steady_clock::now() < end && !pixels.empty())
+            pixels = windowPicture();
+        return pixels;
+    }
+    // The window comes to match this process's offscreen drawing of the tree at its size and
+    // values.
     void expectMatchesOffscreen() {
         const double current[4] = {values(0), values(1), values(2), values(3)};
         const std::vector<uint32_t> expected =
             offscreenPicture(window->width(), window->height(), current);
-        const std::vector<uint32_t> actual = windowPicture();
+        const int allowed = int(expected.size() / 1000);
+        const std::vector<uint32_t> actual = windowPictureOnce([&](const auto& pixels) {
+            return differingPixels(pixels, expected, 2) >= 0 &&
+                   differingPixels(pixels, expected, 2) <= allowed;
+        });
         ASSERT_EQ(actual.size(), expected.size());
-        EXPECT_LE(differingPixels(actual, expected, 2), int(actual.size() / 1000))
+        EXPECT_LE(differingPixels(actual, expected, 2), allowed)
             << window->width() << " x " << window->height();
     }
 
-    // Pointer actions at window pixels, each followed by a short run of the host's loop.
+    // Pointer actions at window pixels, each followed by a short run of the host's loop. The
+    // window handles them in order; a test waits for the outcome it checks (runUntil).
     void moveTo(int x, int y) {
         input->moveTo(x, y);
         settle();
@@ -137,6 +158,20 @@ protected:
     void settle() {
         input->sync();
         window->runFor(30);
+    }
+    // Runs the host's loop until `done` holds; false when it did not within patienceMs.
+    bool runUntil(const std::function<bool()>& done) {
+        input->sync();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            window->runFor(10);
+        }
+        return true;
+    }
+    bool gestureEnded() const {
+        return !edits.empty() && edits.back().kind == ComponentHandler::Edit::end;
     }
 
     struct Edit {
@@ -167,7 +202,10 @@ TEST_F(EditorEndToEnd, TheWindowShowsTheTreeAndFollowsHostChangesAndSizes) {
     // A host change of a parameter turns the knob on screen.
     const std::vector<uint32_t> before = windowPicture();
     controller()->setParamNormalized(1, 1.0);
-    EXPECT_GT(differingPixels(windowPicture(), before, 16), 50);
+    const auto turned = [&](const std::vector<uint32_t>& p) {
+        return differingPixels(p, before, 16) > 50;
+    };
+    EXPECT_TRUE(turned(windowPictureOnce(turned)));
     expectMatchesOffscreen();
 
     // The host resizes the window: every rectangle doubles, and the size is remembered.
@@ -197,7 +235,7 @@ TEST_F(EditorEndToEnd, AWindowBeyondTheScreenGivesNoPictureRatherThanAWrongOne) 
     window->userResize(600, 4320);
     std::vector<uint32_t> pixels;
     std::string error;
-    EXPECT_FALSE(window->picture(pixels, 1000, error));
+    EXPECT_FALSE(window->picture(pixels, patienceMs, error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
@@ -209,6 +247,7 @@ TEST_F(EditorEndToEnd, DraggingTheOffsetKnobUpFiftyPixelsEditsItByAQuarter) {
     for (int step = 1; step <= 10; ++step)
         moveTo(82, 88 - 5 * step);
     release(Button::left);
+    ASSERT_TRUE(runUntil([&] { return gestureEnded(); }));
 
     ASSERT_FALSE(edits.empty());
     EXPECT_EQ(edits.front().kind, ComponentHandler::Edit::begin);
@@ -230,7 +269,7 @@ TEST_F(EditorEndToEnd, ClicksRestoreGainToggleBypassAndAskForTheHostsMenu) {
     moveTo(124, 241);
     input->click(Button::left);
     input->click(Button::left);
-    settle();
+    EXPECT_TRUE(runUntil([&] { return !performed(3).empty() && gestureEnded(); }));
     EXPECT_NEAR(values(3), 1.0, 1e-6);
     ASSERT_FALSE(performed(3).empty());
     EXPECT_NEAR(performed(3).back(), 1.0, 1e-6);
@@ -239,7 +278,7 @@ TEST_F(EditorEndToEnd, ClicksRestoreGainToggleBypassAndAskForTheHostsMenu) {
     moveTo(67, 253);
     press(Button::left);
     release(Button::left);
-    EXPECT_EQ(values(0), 1.0);
+    EXPECT_TRUE(runUntil([&] { return values(0) == 1.0; }));
     EXPECT_EQ(performed(0), std::vector<double>{1.0});
 
     // A right click asks the host for its menu of the parameter under the pointer.
@@ -247,6 +286,7 @@ TEST_F(EditorEndToEnd, ClicksRestoreGainToggleBypassAndAskForTheHostsMenu) {
     moveTo(82, 88);
     press(Button::right);
     release(Button::right);
+    EXPECT_TRUE(runUntil([&] { return !edits.empty(); }));
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edits[0].kind, ComponentHandler::Edit::menu);
     EXPECT_EQ(edits[0].id, 1u);
@@ -277,8 +317,8 @@ TEST_F(EditorEndToEnd, AHundredOpenAndCloseCyclesAndTwoEditorsAtOnceLeaveNothing
             auto two = tovrin_host::EditorWindow::open(second, 1.0, "", error);
             ASSERT_TRUE(one && two) << error;
             std::vector<uint32_t> pixels;
-            EXPECT_TRUE(one->picture(pixels, paintTimeoutMs, error)) << error;
-            EXPECT_TRUE(two->picture(pixels, paintTimeoutMs, error)) << error;
+            EXPECT_TRUE(one->picture(pixels, patienceMs, error)) << error;
+            EXPECT_TRUE(two->picture(pixels, patienceMs, error)) << error;
         }
         first->release();
         second->release();

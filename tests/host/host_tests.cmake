@@ -82,18 +82,18 @@ if(TARGET tovrin_vst3 AND TARGET tovrin_editor)
   if(WIN32)
     add_test(NAME host_editor_e2e_test COMMAND host_editor_e2e_test)
     tovrin_on_wine_display(host_editor_e2e_test)
-    set_tests_properties(host_editor_e2e_test PROPERTIES TIMEOUT 120)
+    set_tests_properties(host_editor_e2e_test PROPERTIES TIMEOUT 600)
   else()
     add_test(NAME host_editor_e2e_test
       COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb $<TARGET_FILE:host_editor_e2e_test>)
-    set_tests_properties(host_editor_e2e_test PROPERTIES TIMEOUT 120)
+    set_tests_properties(host_editor_e2e_test PROPERTIES TIMEOUT 600)
     # The open and close cycles under a memory checker: no leak, no use after close.
     find_program(TOVRIN_VALGRIND valgrind REQUIRED)
     add_test(NAME host_editor_memory_test
       COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb ${TOVRIN_VALGRIND} -q --leak-check=full
               --errors-for-leak-kinds=definite,indirect --error-exitcode=1
               $<TARGET_FILE:host_editor_e2e_test> --gtest_filter=*Hundred*)
-    set_tests_properties(host_editor_memory_test PROPERTIES TIMEOUT 300)
+    set_tests_properties(host_editor_memory_test PROPERTIES TIMEOUT 1800)
   endif()
 endif()
 

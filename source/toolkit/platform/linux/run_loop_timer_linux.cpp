@@ -10,20 +10,37 @@ bool RunLoopTimer::start(uint32_t periodMs) {
     SharedPointer<IRunLoop> candidate = registry.current();
     if (!candidate || !candidate->registerTimer(periodMs, this))
         return false;
-    loop = std::move(candidate);
+    currentLoop = std::move(candidate);
+    period = periodMs;
+    registry.join(this);
     return true;
 }
 
 bool RunLoopTimer::stop() {
-    if (!loop)
+    if (period == 0)
         return false;
-    SharedPointer<IRunLoop> old = std::move(loop);
-    old->unregisterTimer(this);
+    registry.leave(this);
+    period = 0;
+    if (currentLoop) {
+        SharedPointer<IRunLoop> old = std::move(currentLoop);
+        old->unregisterTimer(this);
+    }
     return true;
 }
 
+void RunLoopTimer::moveTo(const SharedPointer<IRunLoop>& next) {
+    if (period == 0)
+        return;
+    if (currentLoop) {
+        SharedPointer<IRunLoop> old = std::move(currentLoop);
+        old->unregisterTimer(this);
+    }
+    if (next && next->registerTimer(period, this))
+        currentLoop = next;
+}
+
 void RunLoopTimer::onTimer() {
-    if (loop)
+    if (currentLoop)
         callback->fire();
 }
 

@@ -1,6 +1,7 @@
 // A platform timer driven by a host run loop. start() registers with the loop the registry
-// offers at that moment and fails while there is none; the timer stays with that loop until
-// it stops, so frames closing meanwhile do not strand it. Main (user-interface) thread only.
+// offers at that moment and fails while there is none. While it runs, the registry moves it
+// when its loop's frame closes: to another open frame's loop, or to none until a frame opens
+// (it then does not fire). Main (user-interface) thread only.
 #pragma once
 
 #include "toolkit/platform/iplatformtimer.h"
@@ -11,7 +12,7 @@ namespace X11 {
 
 class RunLoopTimer final : public IPlatformTimer, private ITimerHandler {
 public:
-    RunLoopTimer(const RunLoopRegistry& registry, IPlatformTimerCallback* callback)
+    RunLoopTimer(RunLoopRegistry& registry, IPlatformTimerCallback* callback)
         : registry(registry), callback(callback) {}
     ~RunLoopTimer() override { stop(); }
 
@@ -19,12 +20,18 @@ public:
     bool start(uint32_t periodMs) override;
     bool stop() override;
 
+    // The loop it is registered with; null while stopped or waiting for a loop.
+    IRunLoop* loop() const { return currentLoop.get(); }
+    // Leaves its loop for `next` (may be null: wait). Only for a running timer.
+    void moveTo(const SharedPointer<IRunLoop>& next);
+
 private:
     void onTimer() override;
 
-    const RunLoopRegistry& registry;
+    RunLoopRegistry& registry;
     IPlatformTimerCallback* callback;
-    SharedPointer<IRunLoop> loop; // set while running
+    uint32_t period = 0;                 // non-zero while running
+    SharedPointer<IRunLoop> currentLoop; // set while running on a loop
 };
 
 } // namespace X11

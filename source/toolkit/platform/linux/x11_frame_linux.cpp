@@ -338,6 +338,9 @@ void Frame::onTimer() {
         dirty.clear();
     if (!dirty.empty() && !paint())
         return;
+    // Requests made for the events handled here (mapping the window once the XEMBED info is
+    // on the server, taking the focus) must reach the server now: nothing else may send them.
+    flushAndCollect();
     if (dirty.empty() && queued.empty())
         stopRepaintTimer();
 }

@@ -15,6 +15,7 @@ namespace {
 
 using namespace VSTGUI;
 using tovrin::test::HostWindow;
+using tovrin::test::patienceMs;
 using tovrin::test::TestRunLoop;
 using tovrin::test::XvfbServer;
 
@@ -55,12 +56,13 @@ TEST_F(RunLoopTimerTest, CannotStartWithoutARunLoop) {
 
 TEST_F(RunLoopTimerTest, FiresOnTheLoopUntilStopped) {
     CFrame* frame = openFrame();
-    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, 1000)) << "first paint done";
+    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs))
+        << "first paint done";
     auto timer = getPlatformFactory()->createTimer(&counter);
     EXPECT_FALSE(timer->start(0));
     ASSERT_TRUE(timer->start(25));
     EXPECT_EQ((std::vector<uint64_t>{25}), loop->timerIntervals());
-    ASSERT_TRUE(loop->runUntil([&] { return counter.fired >= 2; }, 1000));
+    ASSERT_TRUE(loop->runUntil([&] { return counter.fired >= 2; }, patienceMs));
 
     ASSERT_TRUE(timer->start(40)) << "a running timer restarts with the new period";
     EXPECT_EQ((std::vector<uint64_t>{40}), loop->timerIntervals());
@@ -74,15 +76,43 @@ TEST_F(RunLoopTimerTest, FiresOnTheLoopUntilStopped) {
     frame->close();
 }
 
-TEST_F(RunLoopTimerTest, KeepsItsLoopAfterTheFrameClosesAndLeavesItWhenDestroyed) {
-    CFrame* frame = openFrame();
+// Each frame on a loop of its own, as a host that gives every window its own loop does: a
+// timer runs on the loop of the frame opened last, and no timer stays on the loop of a closed
+// frame, whose host may free it with the window.
+TEST_F(RunLoopTimerTest, FollowsTheOpenFramesAndLeavesTheLoopOfAClosedOne) {
+    CFrame* first = openFrame();
+    auto secondLoop = makeOwned<TestRunLoop>();
+    X11::FrameConfig secondConfig;
+    secondConfig.runLoop = secondLoop;
+    auto* second = new CFrame(CRect(0, 0, 100, 100), nullptr);
+    ASSERT_TRUE(second->open(host->parent(), PlatformType::kX11EmbedWindowID, &secondConfig));
+    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs));
+    ASSERT_TRUE(secondLoop->runUntil([&] { return secondLoop->timers() == 0; }, patienceMs));
+
     auto timer = getPlatformFactory()->createTimer(&counter);
     ASSERT_TRUE(timer->start(10));
-    frame->close();
-    ASSERT_TRUE(loop->runUntil([&] { return counter.fired >= 1; }, 1000));
+    EXPECT_EQ((std::vector<uint64_t>{10}), secondLoop->timerIntervals()) << "the newest frame's";
+    EXPECT_TRUE(loop->timerIntervals().empty());
+
+    second->close();
+    EXPECT_EQ(0u, secondLoop->timers() + secondLoop->eventHandlers()) << "nothing left there";
+    EXPECT_EQ((std::vector<uint64_t>{10}), loop->timerIntervals()) << "moved to the open frame";
+    ASSERT_TRUE(loop->runUntil([&] { return counter.fired >= 1; }, patienceMs));
+
+    first->close();
+    EXPECT_EQ(0u, loop->timers() + loop->eventHandlers());
+    const int fired = counter.fired;
+    loop->runFor(40);
+    EXPECT_EQ(fired, counter.fired) << "no loop, no ticks";
+
+    // A frame opening later takes the waiting timer on.
+    CFrame* third = openFrame();
+    ASSERT_TRUE(loop->runUntil([&] { return counter.fired > fired; }, patienceMs));
+    EXPECT_TRUE(timer->stop());
+    EXPECT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs));
+    third->close();
     timer.reset();
-    EXPECT_TRUE(loop->timerIntervals().empty()) << "destroying a timer stops it";
-    EXPECT_EQ(0u, loop->eventHandlers());
+    EXPECT_EQ(0u, loop->timers() + loop->eventHandlers());
 }
 
 } // namespace

@@ -12,6 +12,11 @@
 
 namespace tovrin::test {
 
+// The limit of a wait for something that is bound to happen (a window mapped, a repaint, an
+// event handled): long enough for a machine busy with other work and for a memory checker,
+// and never spent when things go right, since waits end as soon as their event comes.
+inline constexpr int patienceMs = 60000;
+
 class TestRunLoop final : public VSTGUI::X11::IRunLoop {
 public:
     using Clock = std::chrono::steady_clock;

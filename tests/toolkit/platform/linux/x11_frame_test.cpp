@@ -26,6 +26,7 @@ namespace {
 
 using namespace VSTGUI;
 using tovrin::test::HostWindow;
+using tovrin::test::patienceMs;
 using tovrin::test::TestRunLoop;
 using tovrin::test::XvfbServer;
 
@@ -57,15 +58,21 @@ protected:
     static X11::Frame* window(CFrame* frame) {
         return dynamic_cast<X11::Frame*>(frame->getPlatformFrame());
     }
-    // Waits for the window to be mapped and its first full repaint to be done.
-    bool settle(CFrame* frame) {
+    // Waits for the window to be mapped and its first full repaint to be done; says what is
+    // missing when it does not come.
+    ::testing::AssertionResult settle(CFrame* frame) {
         X11::Frame* w = window(frame);
-        return loop->runUntil(
-            [&] {
-                return host->viewable(w->window()) && w->pendingRects().empty() &&
-                       w->paintCount() > 0;
-            },
-            2000);
+        if (loop->runUntil(
+                [&] {
+                    return host->viewable(w->window()) && w->pendingRects().empty() &&
+                           w->paintCount() > 0;
+                },
+                patienceMs))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "viewable " << host->viewable(w->window()) << ", alive " << w->alive()
+               << ", paints " << w->paintCount() << ", pending " << w->pendingRects().size()
+               << ", loop timers " << loop->timers() << ", handlers " << loop->eventHandlers();
     }
     // Nothing registered, nothing left on the server.
     void expectNothingLeft() {
@@ -73,7 +80,8 @@ protected:
         EXPECT_EQ(0u, loop->timers());
         EXPECT_TRUE(host->children().empty());
         // The server notices a closed connection on its own time.
-        EXPECT_TRUE(loop->runUntil([&] { return host->clientCount() == baselineClients; }, 2000))
+        EXPECT_TRUE(
+            loop->runUntil([&] { return host->clientCount() == baselineClients; }, patienceMs))
             << host->clientCount() << " clients, " << baselineClients << " before";
     }
 
@@ -97,7 +105,7 @@ TEST_F(X11FrameTest, OpensMappedChildOfTheHostWindowAndClosesWithoutTrace) {
     ASSERT_TRUE(host->geometry(w->window(), width, height));
     EXPECT_EQ(200, width);
     EXPECT_EQ(100, height);
-    EXPECT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, 500))
+    EXPECT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs))
         << "the repaint timer stops when nothing is left to paint";
 
     frame->close();
@@ -116,12 +124,36 @@ TEST_F(X11FrameTest, PaintsTheViewTreeIntoTheWindow) {
 
     box->setBackgroundColor(CColor(0, 255, 0));
     box->invalid();
-    ASSERT_TRUE(loop->runUntil([&] { return host->pixel(w, 20, 20) == 0x00ff00u; }, 1000));
+    ASSERT_TRUE(loop->runUntil([&] { return host->pixel(w, 20, 20) == 0x00ff00u; }, patienceMs));
     EXPECT_TRUE(frame->setSize(300, 150));
-    ASSERT_TRUE(
-        loop->runUntil([&] { return host->pixel(w, 299, 149) == toolkit_test::frameColour; }, 1000))
+    ASSERT_TRUE(loop->runUntil(
+        [&] { return host->pixel(w, 299, 149) == toolkit_test::frameColour; }, patienceMs))
         << "the new area is painted";
     EXPECT_EQ(0x00ff00u, host->pixel(w, 20, 20));
+    frame->close();
+}
+
+// Events that XCB reads while the frame waits for a reply are handled on the repaint timer;
+// what the frame asks of the server for them must still be sent, even with nothing to paint.
+TEST_F(X11FrameTest, MapsItselfWhenItsXembedInfoArrivesWhileWaitingForAReply) {
+    CFrame* frame = open();
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(settle(frame));
+    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs));
+    const xcb_window_t w = window(frame)->window();
+    xcb_connection_t* c = host->connection();
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "_XEMBED_INFO"), nullptr);
+    ASSERT_NE(nullptr, atom);
+    const uint32_t info[] = {0, 0};
+    xcb_unmap_window(c, w);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom->atom, atom->atom, 32, 2, info);
+    std::free(atom);
+    ASSERT_FALSE(host->viewable(w)); // a round trip: both requests are done
+    // A question the frame waits for: its answer comes after the two notifications.
+    CPoint where;
+    frame->getCurrentMouseLocation(where);
+    EXPECT_TRUE(loop->runUntil([&] { return host->viewable(w); }, patienceMs));
     frame->close();
 }
 
@@ -131,9 +163,9 @@ TEST_F(X11FrameTest, TheEmbeddersFocusMessagesActivateTheFrame) {
     const xcb_window_t w = window(frame)->window();
     constexpr uint32_t kFocusIn = 4, kFocusOut = 5;
     host->xembed(w, kFocusOut);
-    EXPECT_TRUE(loop->runUntil([&] { return !frame->isActive(); }, 1000));
+    EXPECT_TRUE(loop->runUntil([&] { return !frame->isActive(); }, patienceMs));
     host->xembed(w, kFocusIn);
-    EXPECT_TRUE(loop->runUntil([&] { return frame->isActive(); }, 1000));
+    EXPECT_TRUE(loop->runUntil([&] { return frame->isActive(); }, patienceMs));
     frame->close();
 }
 
@@ -217,7 +249,7 @@ TEST_F(X11FrameTest, RepaintsAreBatchedOnTheSixteenMillisecondTimer) {
     ASSERT_NE(nullptr, frame);
     ASSERT_TRUE(settle(frame));
     X11::Frame* w = window(frame);
-    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, 500));
+    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs));
     const uint32_t before = w->paintCount();
 
     frame->invalidRect(CRect(0, 0, 10, 10));
@@ -227,11 +259,12 @@ TEST_F(X11FrameTest, RepaintsAreBatchedOnTheSixteenMillisecondTimer) {
     EXPECT_EQ(2u, w->pendingRects().size());
     EXPECT_EQ(1u, loop->timers());
     EXPECT_EQ(std::vector<uint64_t>{X11::Frame::kRepaintMs}, loop->timerIntervals());
-    loop->runFor(60);
+    ASSERT_TRUE(loop->runUntil([&] { return w->paintCount() > before; }, patienceMs));
     EXPECT_EQ(before + 1, w->paintCount()) << "one pass for everything collected";
+    EXPECT_TRUE(w->pendingRects().empty());
 
     host->expose(w->window());
-    ASSERT_TRUE(loop->runUntil([&] { return w->paintCount() == before + 2; }, 1000))
+    ASSERT_TRUE(loop->runUntil([&] { return w->paintCount() == before + 2; }, patienceMs))
         << "an expose repaints";
     frame->close();
     expectNothingLeft();
@@ -250,10 +283,11 @@ TEST_F(X11FrameTest, AValueChangeRepaintsOnce) {
     frame->idle();
     frame->idle();
     EXPECT_EQ(std::vector<CRect>{CRect(10, 10, 50, 50)}, w->pendingRects());
-    loop->runFor(80);
+    ASSERT_TRUE(loop->runUntil([&] { return w->paintCount() > before; }, patienceMs));
+    EXPECT_TRUE(w->pendingRects().empty());
+    ASSERT_TRUE(loop->runUntil([&] { return loop->timers() == 0; }, patienceMs))
+        << "the repaint timer stops: no repaint without a change";
     EXPECT_EQ(before + 1, w->paintCount());
-    loop->runFor(40);
-    EXPECT_EQ(before + 1, w->paintCount()) << "no repaint without a change";
     frame->close();
 }
 
@@ -296,7 +330,7 @@ TEST_F(X11FrameTest, SurvivesTheParentWindowVanishing) {
     X11::Frame* w = window(frame);
     frame->invalidRect(CRect(0, 0, 20, 20));
     host->destroy();
-    ASSERT_TRUE(loop->runUntil([&] { return !w->alive(); }, 2000));
+    ASSERT_TRUE(loop->runUntil([&] { return !w->alive(); }, patienceMs));
     EXPECT_EQ(0u, loop->timers()) << "nothing left to paint into";
     frame->invalidRect(CRect(0, 0, 20, 20));
     EXPECT_TRUE(w->pendingRects().empty());
@@ -306,7 +340,7 @@ TEST_F(X11FrameTest, SurvivesTheParentWindowVanishing) {
     loop->runFor(40);
     frame->close();
     EXPECT_EQ(0u, loop->eventHandlers());
-    EXPECT_TRUE(loop->runUntil([&] { return host->clientCount() == baselineClients; }, 2000));
+    EXPECT_TRUE(loop->runUntil([&] { return host->clientCount() == baselineClients; }, patienceMs));
 }
 
 TEST_F(X11FrameTest, NoCallbackAfterCloseWithATimerAndAnEventPending) {
@@ -345,7 +379,8 @@ TEST_F(X11FrameTest, ReportsPointerPositionAndModifiers) {
     xcb_flush(host->connection());
     CPoint where;
     ASSERT_TRUE(loop->runUntil(
-        [&] { return frame->getCurrentMouseLocation(where) && where == CPoint(30, 40); }, 1000));
+        [&] { return frame->getCurrentMouseLocation(where) && where == CPoint(30, 40); },
+        patienceMs));
     Modifiers held;
     EXPECT_TRUE(window(frame)->getCurrentModifiers(held));
     EXPECT_TRUE(held.empty());

@@ -22,6 +22,7 @@ namespace {
 using namespace VSTGUI;
 using tovrin::test::FakeInput;
 using tovrin::test::HostWindow;
+using tovrin::test::patienceMs;
 using tovrin::test::TestRunLoop;
 using tovrin::test::XvfbServer;
 
@@ -43,7 +44,7 @@ protected:
         frame = scene->frame;
         ASSERT_TRUE(frame->open(host->parent(), PlatformType::kX11EmbedWindowID, &config));
         window = dynamic_cast<X11::Frame*>(frame->getPlatformFrame())->window();
-        ASSERT_TRUE(loop->runUntil([&] { return host->viewable(window); }, 2000));
+        ASSERT_TRUE(loop->runUntil([&] { return host->viewable(window); }, patienceMs));
         scene->log.clear();
     }
     void TearDown() override {
@@ -53,15 +54,13 @@ protected:
     // Lets the frame take what the server has sent until `done` holds.
     bool waitFor(const std::function<bool()>& done) {
         input->sync();
-        return loop->runUntil(done, 2000);
+        return loop->runUntil(done, patienceMs);
     }
     void drag(CPoint from, CPoint to) {
         input->moveTo(window, static_cast<int>(from.x), static_cast<int>(from.y));
         input->press(kLeft);
         ASSERT_TRUE(waitFor([&] { return scene->logged("listener.begin"); }));
         input->moveTo(window, static_cast<int>(to.x), static_cast<int>(to.y));
-        input->sync();
-        loop->runFor(30);
         input->release(kLeft);
         ASSERT_TRUE(waitFor([&] { return scene->logged("listener.end"); }));
     }

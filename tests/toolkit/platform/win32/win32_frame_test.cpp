@@ -21,6 +21,10 @@ namespace {
 
 using namespace VSTGUI;
 
+// The limit of a wait for something that is bound to happen (a paint, a timer tick): long
+// enough for Wine on a machine busy with other work, and never spent when things go right.
+constexpr DWORD patienceMs = 120000;
+
 // Dispatches messages until `done` holds or `ms` milliseconds passed; returns `done()`.
 bool pumpUntil(const std::function<bool()>& done, DWORD ms) {
     const ULONGLONG deadline = GetTickCount64() + ms;
@@ -121,7 +125,7 @@ TEST_F(Win32FrameTest, OpensAChildWindowPaintsAndClosesWithoutTrace) {
     ASSERT_TRUE(GetClientRect(w->window(), &r));
     EXPECT_EQ(200, r.right);
     EXPECT_EQ(100, r.bottom);
-    EXPECT_TRUE(pumpUntil([&] { return w->paintCount() > 0; }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return w->paintCount() > 0; }, patienceMs));
 
     EXPECT_TRUE(frame->setSize(320, 240));
     ASSERT_TRUE(GetClientRect(w->window(), &r));
@@ -151,15 +155,16 @@ TEST_F(Win32FrameTest, WhatItDrawsIsOnTheScreenWhereItBelongs) {
     ASSERT_NE(nullptr, frame);
     toolkit_test::addPaintScene(frame);
     Win32::Frame* w = window(frame);
-    ASSERT_TRUE(pumpUntil([&] { return w->paintCount() > 0; }, 2000));
-    pumpFor(30);
-    EXPECT_EQ(toolkit_test::frameColour, screenPixel(w->window(), 5, 5));
-    EXPECT_EQ(toolkit_test::boxColour, screenPixel(w->window(), 20, 20));
+    const auto showsAt = [&](int x, int y, uint32_t colour) {
+        return pumpUntil([&] { return screenPixel(w->window(), x, y) == colour; }, patienceMs);
+    };
+    ASSERT_TRUE(pumpUntil([&] { return w->paintCount() > 0; }, patienceMs));
+    EXPECT_TRUE(showsAt(5, 5, toolkit_test::frameColour));
+    EXPECT_TRUE(showsAt(20, 20, toolkit_test::boxColour));
 
     // After a resize the new area shows the frame too.
     ASSERT_TRUE(frame->setSize(300, 150));
-    pumpFor(30);
-    EXPECT_EQ(toolkit_test::frameColour, screenPixel(w->window(), 299, 149));
+    EXPECT_TRUE(showsAt(299, 149, toolkit_test::frameColour));
     frame->close();
 }
 
@@ -199,13 +204,14 @@ TEST_F(Win32FrameTest, AValueChangeRepaintsOnce) {
     auto* control = new toolkit_test::TestControl(CRect(10, 10, 50, 50));
     frame->addView(control);
     Win32::Frame* w = window(frame);
-    ASSERT_TRUE(pumpUntil([&] { return w->paintCount() > 0; }, 2000));
-    pumpFor(50);
+    // Nothing left to paint: the window has no invalid region.
+    const auto painted = [&] { return !GetUpdateRect(w->window(), nullptr, FALSE); };
+    ASSERT_TRUE(pumpUntil([&] { return w->paintCount() > 0 && painted(); }, patienceMs));
     const uint32_t before = w->paintCount();
     control->setValue(0.7f);
     frame->idle();
     frame->idle();
-    pumpFor(80);
+    ASSERT_TRUE(pumpUntil([&] { return w->paintCount() > before && painted(); }, patienceMs));
     EXPECT_EQ(before + 1, w->paintCount());
     frame->close();
 }
@@ -242,7 +248,7 @@ TEST_F(Win32FrameTest, TimersFireOnTheMessageQueueUntilStopped) {
     ASSERT_NE(nullptr, timer);
     EXPECT_FALSE(timer->start(0));
     ASSERT_TRUE(timer->start(15));
-    ASSERT_TRUE(pumpUntil([&] { return counter.fired >= 2; }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return counter.fired >= 2; }, patienceMs));
     EXPECT_TRUE(timer->stop());
     EXPECT_FALSE(timer->stop());
     const int fired = counter.fired;
