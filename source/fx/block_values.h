@@ -39,7 +39,10 @@ template <typename Src> block_values<Src> planar_values(const Src* left, const S
 
 // The position `frames` frames on from `position` in a stereo ring of `size` doubles.
 inline std::uint64_t frames_on(std::uint64_t position, std::uint64_t frames, std::uint64_t size) {
-    const std::uint64_t back = (2 * frames) % size;
+    std::uint64_t back = 2 * frames;
+    if (back >= size) {
+        back %= size; // only for more frames than the ring holds
+    }
     return position >= back ? position - back : position + size - back;
 }
 
