@@ -7,13 +7,15 @@
 // in doubles, consecutive frames at descending positions (a delay line's write position moves
 // back one frame per frame, wrapping around). Each value is computed with exactly the
 // operations, in the order, that a frame processor performs on it, so results are bit-identical
-// to frame-by-frame processing. No allocation, no checks: the caller keeps positions below the
-// ring's size and counts within the buffers.
+// to frame-by-frame processing: the loops take two frames at a time in two-lane vectors, whose
+// lanes are computed exactly as the scalar operations are. No allocation, no checks: the caller
+// keeps positions below the ring's size and counts within the buffers.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace fxops {
 
@@ -48,15 +50,51 @@ inline std::uint64_t frames_on(std::uint64_t position, std::uint64_t frames, std
 
 namespace block_detail {
 
-// A run of frames of one kind: at a fixed step from l and r (-2 in a ring, 1 in planar input),
-// converted to double and scaled or not.
-template <typename T, std::ptrdiff_t Step, bool Scaled> struct run {
-    static constexpr bool in_ring = Step < 0;
+// Two adjacent frames of one channel, as the compiler's two-lane vector of doubles (one SSE2
+// register). A ring holds a frame's two channels side by side and consecutive frames at
+// descending positions, which the compiler does not vectorise by itself.
+using lanes = double __attribute__((vector_size(16)));
+
+inline lanes load(const double* at) {
+    lanes v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+inline lanes load(const float* at) {
+    return lanes{static_cast<double>(at[0]), static_cast<double>(at[1])};
+}
+inline void store(double* at, lanes v) {
+    std::memcpy(at, &v, sizeof v);
+}
+inline void store(float* at, lanes v) {
+    at[0] = static_cast<float>(v[0]);
+    at[1] = static_cast<float>(v[1]);
+}
+
+// A run of frames of one kind: in a ring (InRing: left at l − 2k, right beside it) or planar
+// (left at l + k, right at r + k), converted to double and scaled or not.
+template <typename T, bool InRing, bool Scaled> struct run {
     const T* l;
     const T* r;
     double factor;
-    double left(std::ptrdiff_t k) const { return value(l[Step * k]); }
-    double right(std::ptrdiff_t k) const { return value(r[Step * k]); }
+    double left(std::ptrdiff_t k) const { return value(InRing ? l[-2 * k] : l[k]); }
+    double right(std::ptrdiff_t k) const { return value(InRing ? r[-2 * k] : r[k]); }
+    // Frames k and k + 1 of both channels.
+    void two(std::ptrdiff_t k, lanes& left2, lanes& right2) const {
+        if constexpr (InRing) {
+            const lanes first = load(l - 2 * k);
+            const lanes second = load(l - 2 * k - 2);
+            left2 = lanes{first[0], second[0]};
+            right2 = lanes{first[1], second[1]};
+        } else {
+            left2 = load(l + k);
+            right2 = load(r + k);
+        }
+        if constexpr (Scaled) {
+            left2 = left2 * factor;
+            right2 = right2 * factor;
+        }
+    }
     double value(T x) const {
         const double v = static_cast<double>(x);
         return Scaled ? v * factor : v;
@@ -72,28 +110,31 @@ inline void with_run(const block_values<Src>& v, std::uint64_t f, std::uint64_t 
         const std::uint64_t n = std::min({limit, v.history - f, p / 2 + 1});
         const double* at = v.ring + p;
         if (v.scaled) {
-            fn(run<double, -2, true>{at, at + 1, v.factor}, n);
+            fn(run<double, true, true>{at, at + 1, v.factor}, n);
         } else {
-            fn(run<double, -2, false>{at, at + 1, v.factor}, n);
+            fn(run<double, true, false>{at, at + 1, v.factor}, n);
         }
     } else {
         const Src* l = v.left + (f - v.shift);
         const Src* r = v.right + (f - v.shift);
         if (v.scaled) {
-            fn(run<Src, 1, true>{l, r, v.factor}, limit);
+            fn(run<Src, false, true>{l, r, v.factor}, limit);
         } else {
-            fn(run<Src, 1, false>{l, r, v.factor}, limit);
+            fn(run<Src, false, false>{l, r, v.factor}, limit);
         }
     }
 }
 
-// Calls body(k) for k = 0 … n − 1, in descending order when `descending`. The frames of a ring
-// lie at descending positions, and the compiler vectorises interleaved accesses that ascend
-// through memory. Frames are independent, so the order changes no result.
-template <bool descending, typename Body> inline void each_frame(std::uint64_t n, Body&& body) {
+// Calls two(k) for k = 0, 2, 4 … while k + 1 < n, then one(n − 1) when n is odd.
+template <typename Two, typename One>
+inline void each_frame(std::uint64_t n, Two&& two, One&& one) {
     const auto count = static_cast<std::ptrdiff_t>(n);
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        body(descending ? count - 1 - i : i);
+    std::ptrdiff_t k = 0;
+    for (; k + 1 < count; k += 2) {
+        two(k);
+    }
+    if (k < count) {
+        one(k);
     }
 }
 
@@ -106,10 +147,18 @@ void compute_block(const block_values<Src>& v, Out* left, Out* right, std::uint6
         block_detail::with_run(v, f, frames - f, [&](auto in, std::uint64_t n) {
             Out* const l = left + f;
             Out* const r = right + f;
-            block_detail::each_frame<decltype(in)::in_ring>(n, [&](std::ptrdiff_t k) {
-                l[k] = static_cast<Out>(in.left(k));
-                r[k] = static_cast<Out>(in.right(k));
-            });
+            block_detail::each_frame(
+                n,
+                [&](std::ptrdiff_t k) {
+                    block_detail::lanes l2, r2;
+                    in.two(k, l2, r2);
+                    block_detail::store(l + k, l2);
+                    block_detail::store(r + k, r2);
+                },
+                [&](std::ptrdiff_t k) {
+                    l[k] = static_cast<Out>(in.left(k));
+                    r[k] = static_cast<Out>(in.right(k));
+                });
             f += n;
         });
     }
@@ -127,13 +176,27 @@ void cross_fade_block(const block_values<Src>& a, const block_values<Src>& b,
                 const std::int32_t step = first_step + static_cast<std::int32_t>(f);
                 Out* const l = left + f;
                 Out* const r = right + f;
-                constexpr bool in_ring = decltype(from)::in_ring || decltype(to)::in_ring;
-                block_detail::each_frame<in_ring>(n, [&](std::ptrdiff_t k) {
-                    const double w =
-                        static_cast<double>(step + static_cast<std::int32_t>(k)) * step_weight;
-                    l[k] = static_cast<Out>(to.left(k) * w + from.left(k) * (1.0 - w));
-                    r[k] = static_cast<Out>(to.right(k) * w + from.right(k) * (1.0 - w));
-                });
+                block_detail::each_frame(
+                    n,
+                    [&](std::ptrdiff_t k) {
+                        const auto at = step + static_cast<std::int32_t>(k);
+                        const block_detail::lanes w =
+                            block_detail::lanes{static_cast<double>(at),
+                                                static_cast<double>(at + 1)} *
+                            step_weight;
+                        const block_detail::lanes rest = 1.0 - w;
+                        block_detail::lanes al, ar, bl, br;
+                        from.two(k, al, ar);
+                        to.two(k, bl, br);
+                        block_detail::store(l + k, bl * w + al * rest);
+                        block_detail::store(r + k, br * w + ar * rest);
+                    },
+                    [&](std::ptrdiff_t k) {
+                        const double w =
+                            static_cast<double>(step + static_cast<std::int32_t>(k)) * step_weight;
+                        l[k] = static_cast<Out>(to.left(k) * w + from.left(k) * (1.0 - w));
+                        r[k] = static_cast<Out>(to.right(k) * w + from.right(k) * (1.0 - w));
+                    });
                 f += n;
             });
         });
@@ -157,14 +220,24 @@ void write_block(double* const (&rings)[R], std::uint64_t size, std::uint64_t wr
         for (std::size_t i = 0; i < R; ++i) {
             at[i] = rings[i] + p;
         }
-        block_detail::each_frame<true>(n, [&](std::ptrdiff_t k) {
-            const double vl = static_cast<double>(l[k]);
-            const double vr = static_cast<double>(r[k]);
-            for (std::size_t i = 0; i < R; ++i) {
-                at[i][-2 * k] = vl;
-                at[i][1 - 2 * k] = vr;
-            }
-        });
+        block_detail::each_frame(
+            n,
+            [&](std::ptrdiff_t k) {
+                const block_detail::lanes l2 = block_detail::load(l + k);
+                const block_detail::lanes r2 = block_detail::load(r + k);
+                const block_detail::lanes first{l2[0], r2[0]};
+                const block_detail::lanes second{l2[1], r2[1]};
+                for (std::size_t i = 0; i < R; ++i) {
+                    block_detail::store(at[i] - 2 * k, first);
+                    block_detail::store(at[i] - 2 * k - 2, second);
+                }
+            },
+            [&](std::ptrdiff_t k) {
+                for (std::size_t i = 0; i < R; ++i) {
+                    at[i][-2 * k] = static_cast<double>(l[k]);
+                    at[i][1 - 2 * k] = static_cast<double>(r[k]);
+                }
+            });
         f += n;
         p = size - 2;
     }
