@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace fxops {
 
@@ -74,6 +75,8 @@ inline void store(float* at, lanes v) {
 // A run of frames of one kind: in a ring (InRing: left at l − 2k, right beside it) or planar
 // (left at l + k, right at r + k), converted to double and scaled or not.
 template <typename T, bool InRing, bool Scaled> struct run {
+    static constexpr bool in_ring = InRing;
+    static constexpr bool of_doubles = std::is_same_v<T, double>;
     const T* l;
     const T* r;
     double factor;
@@ -125,16 +128,27 @@ inline void with_run(const block_values<Src>& v, std::uint64_t f, std::uint64_t 
     }
 }
 
-// Calls two(k) for k = 0, 2, 4 … while k + 1 < n, then one(n − 1) when n is odd.
-template <typename Two, typename One>
+// Runs the frames k = 0 … n − 1 of a loop. With `in_pairs`: two(k) for k = 0, 2, 4 … while
+// k + 1 < n, then one(n − 1) when n is odd; suits doubles, which two-lane vectors load and store
+// as they are. Otherwise one(k) for every k, in descending order when `descending`, and the
+// compiler vectorises the loop: it converts single-precision samples four at a time, and it
+// vectorises a ring's interleaved accesses when they ascend through memory. Frames are
+// independent, so neither grouping nor order changes a result.
+template <bool in_pairs, bool descending, typename Two, typename One>
 inline void each_frame(std::uint64_t n, Two&& two, One&& one) {
     const auto count = static_cast<std::ptrdiff_t>(n);
-    std::ptrdiff_t k = 0;
-    for (; k + 1 < count; k += 2) {
-        two(k);
-    }
-    if (k < count) {
-        one(k);
+    if constexpr (in_pairs) {
+        std::ptrdiff_t k = 0;
+        for (; k + 1 < count; k += 2) {
+            two(k);
+        }
+        if (k < count) {
+            one(k);
+        }
+    } else {
+        for (std::ptrdiff_t i = 0; i < count; ++i) {
+            one(descending ? count - 1 - i : i);
+        }
     }
 }
 
@@ -147,7 +161,8 @@ void compute_block(const block_values<Src>& v, Out* left, Out* right, std::uint6
         block_detail::with_run(v, f, frames - f, [&](auto in, std::uint64_t n) {
             Out* const l = left + f;
             Out* const r = right + f;
-            block_detail::each_frame(
+            using In = decltype(in);
+            block_detail::each_frame<In::of_doubles && std::is_same_v<Out, double>, In::in_ring>(
                 n,
                 [&](std::ptrdiff_t k) {
                     block_detail::lanes l2, r2;
@@ -176,7 +191,11 @@ void cross_fade_block(const block_values<Src>& a, const block_values<Src>& b,
                 const std::int32_t step = first_step + static_cast<std::int32_t>(f);
                 Out* const l = left + f;
                 Out* const r = right + f;
-                block_detail::each_frame(
+                using From = decltype(from);
+                using To = decltype(to);
+                block_detail::each_frame<From::of_doubles && To::of_doubles &&
+                                             std::is_same_v<Out, double>,
+                                         From::in_ring || To::in_ring>(
                     n,
                     [&](std::ptrdiff_t k) {
                         const auto at = step + static_cast<std::int32_t>(k);
@@ -220,7 +239,7 @@ void write_block(double* const (&rings)[R], std::uint64_t size, std::uint64_t wr
         for (std::size_t i = 0; i < R; ++i) {
             at[i] = rings[i] + p;
         }
-        block_detail::each_frame(
+        block_detail::each_frame<std::is_same_v<Src, double>, true>(
             n,
             [&](std::ptrdiff_t k) {
                 const block_detail::lanes l2 = block_detail::load(l + k);
