@@ -1,10 +1,12 @@
 // Cost per stereo frame of the processor's inner loop (two chains through the effect
-// description and the cross-fade mix) against a hand-written ring-buffer delay doing the same:
-// on the concrete path the processor runs (a stereo stream per chain, the description
-// instantiated for it) and on the abstract interfaces (a new `stereo` per frame).
+// description and the cross-fade mix) against a hand-written ring-buffer delay doing the same
+// per frame: block-wise as the processor runs it (a block processor per chain and 512-frame
+// block, the description instantiated for it), frame by frame on the concrete per-frame path
+// (a stereo stream per chain) and on the abstract interfaces (a new `stereo` per frame).
 #include "fx/channels.h"
 #include "fx/describe.h"
 #include "fx/parameter_total.h"
+#include "fx/stereo_block.h"
 #include "fx/stereo_stream.h"
 #include "ratio_report.h"
 #include "ring_delay.h"
@@ -40,6 +42,15 @@ struct Chains {
         state_b.assign(counter.total, 0.0);
     }
     std::vector<double> state_a, state_b;
+    // The right channel of the input (the left negated) and room for two block processors.
+    std::vector<double> negated = [] {
+        auto v = input();
+        for (double& x : v) {
+            x = -x;
+        }
+        return v;
+    }();
+    std::vector<double> scratch = std::vector<double>(8 * 512);
     const std::vector<double> values_a{0.0, 0.0, 0.0, 1.0}, values_b{0.0, 0.003, 0.0005, 0.5};
 };
 
@@ -74,6 +85,34 @@ struct Chains {
         const double w = f * (1.0 / frames);
         sum +=
             b.values[0] * w + a.values[0] * (1.0 - w) + b.values[1] * w + a.values[1] * (1.0 - w);
+    }
+    return sum;
+}
+
+// As the processor runs a fade: a block processor per chain and block, the values on the stack.
+[[gnu::noinline]] double block_pass(Chains& c, const std::vector<double>& in) {
+    constexpr int block = 512;
+    double values_a[fxparams::parameter_total()], values_b[fxparams::parameter_total()];
+    std::copy(c.values_a.begin(), c.values_a.end(), values_a);
+    std::copy(c.values_b.begin(), c.values_b.end(), values_b);
+    double sum = 0.0;
+    for (int start = 0; start < frames; start += block) {
+        fxops::stereo_block<double> a(rate, c.state_a.data(), in.data() + start,
+                                      c.negated.data() + start, block, c.scratch.data());
+        fxops::stereo_block<double> b(rate, c.state_b.data(), in.data() + start,
+                                      c.negated.data() + start, block,
+                                      c.scratch.data() + 4 * block);
+        fxparams::param_vals pa(values_a);
+        describe<fxparams::param_vals, fxops::stereo_block<double>>(pa, a);
+        fxparams::param_vals pb(values_b);
+        describe<fxparams::param_vals, fxops::stereo_block<double>>(pb, b);
+        double left[block], right[block];
+        fxops::cross_fade_block(a.values(), b.values(), start, 1.0 / frames, left, right, block);
+        finish_together(a, b);
+        // The whole block is kept; summing it all would add a chain of dependent additions.
+        benchmark::DoNotOptimize(left);
+        benchmark::DoNotOptimize(right);
+        sum += left[0] + right[block - 1];
     }
     return sum;
 }
@@ -117,6 +156,9 @@ void TwoChains(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * frames);
 }
 
+void TwoChainsBlock(benchmark::State& state) {
+    TwoChains<block_pass>(state);
+}
 void TwoChainsStream(benchmark::State& state) {
     TwoChains<stream_pass>(state);
 }
@@ -125,6 +167,7 @@ void TwoChainsAbstract(benchmark::State& state) {
 }
 
 BENCHMARK(Baseline);
+BENCHMARK(TwoChainsBlock);
 BENCHMARK(TwoChainsStream);
 BENCHMARK(TwoChainsAbstract);
 

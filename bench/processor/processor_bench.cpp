@@ -1,5 +1,8 @@
 // The processor's `process` at 48 kHz, stereo, 512-frame blocks, 32- and 64-bit, steady and
-// cross-fading, against the hand-written ring-buffer delay doing the same work per frame.
+// cross-fading, against two baselines: the hand-written ring-buffer delay doing the same work
+// per frame (two taps, gains and mix), and the block-copy limit, one tap of a ring-buffer delay
+// handled block-wise at the same sample size (what a steady delay computes, and nothing else).
+#include "block_ring_delay.h"
 #include "host_fakes.h"
 #include "processor/plugin_processor.h"
 #include "ratio_report.h"
@@ -43,6 +46,28 @@ void Baseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * block_frames);
 }
 
+// One block of the block-copy limit, out of line for the same reason.
+template <typename Sample>
+[[gnu::noinline]] void block_copy_block(tovrin::bench::BlockRingDelay& delay,
+                                        StereoBlock<Sample>& block) {
+    const Sample* const in[2] = {block.in[0].data(), block.in[1].data()};
+    Sample* const out[2] = {block.out[0].data(), block.out[1].data()};
+    delay.process(in, out, block_frames, 528, 0.5);
+}
+
+template <typename Sample> void BlockCopy(benchmark::State& state) {
+    tovrin::bench::BlockRingDelay delay(1056);
+    StereoBlock<Sample> block(block_frames);
+    for (int i = 0; i < block_frames; ++i) {
+        block.in[0][i] = block.in[1][i] = static_cast<Sample>((i % 97) * 0.01 - 0.5);
+    }
+    for (auto _ : state) {
+        block_copy_block(delay, block);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * block_frames);
+}
+
 template <typename Sample> void Process(benchmark::State& state, bool fading) {
     auto* processor = new tovrin::PluginProcessor;
     processor->initialize(nullptr);
@@ -70,6 +95,14 @@ template <typename Sample> void Process(benchmark::State& state, bool fading) {
 }
 
 BENCHMARK(Baseline);
+void BlockCopy32(benchmark::State& state) {
+    BlockCopy<float>(state);
+}
+void BlockCopy64(benchmark::State& state) {
+    BlockCopy<double>(state);
+}
+BENCHMARK(BlockCopy32);
+BENCHMARK(BlockCopy64);
 void Steady32(benchmark::State& state) {
     Process<float>(state, false);
 }
@@ -91,5 +124,5 @@ BENCHMARK(Fading64);
 } // namespace
 
 int main(int argc, char** argv) {
-    return tovrin::bench::run_with_ratios(argc, argv, "Baseline");
+    return tovrin::bench::run_with_ratios(argc, argv, {"Baseline", "BlockCopy32", "BlockCopy64"});
 }

@@ -42,20 +42,27 @@ double median(std::vector<double> v) {
 
 } // namespace
 
-int run_with_ratios(int argc, char** argv, const std::string& baseline_name) {
+int run_with_ratios(int argc, char** argv, const std::vector<std::string>& baseline_names) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto base = reporter.ns_per_item.find(baseline_name);
-    const double base_ns = base != reporter.ns_per_item.end() ? median(base->second) : 0.0;
-    std::printf("\n%-40s %12s %10s %14s %5s\n", "benchmark (median of runs)", "ns/frame",
-                "x baseline", "x real time", "runs");
+    std::vector<double> base_ns;
+    std::printf("\n%-40s %12s", "benchmark (median of runs)", "ns/frame");
+    for (const auto& name : baseline_names) {
+        const auto base = reporter.ns_per_item.find(name);
+        base_ns.push_back(base != reporter.ns_per_item.end() ? median(base->second) : 0.0);
+        std::printf(" %*s", std::max(10, static_cast<int>(name.size()) + 2), ("x " + name).c_str());
+    }
+    std::printf(" %14s %5s\n", "x real time", "runs");
     for (const auto& name : reporter.order) {
         const auto& times = reporter.ns_per_item[name];
         const double ns = median(times);
-        const double ratio = base_ns > 0.0 ? ns / base_ns : 0.0;
-        std::printf("%-40s %12.2f %10.2f %14.0f %5zu\n", name.c_str(), ns, ratio,
-                    1e9 / (ns * 48000.0), times.size());
+        std::printf("%-40s %12.2f", name.c_str(), ns);
+        for (std::size_t b = 0; b < base_ns.size(); ++b) {
+            std::printf(" %*.2f", std::max(10, static_cast<int>(baseline_names[b].size()) + 2),
+                        base_ns[b] > 0.0 ? ns / base_ns[b] : 0.0);
+        }
+        std::printf(" %14.0f %5zu\n", 1e9 / (ns * 48000.0), times.size());
     }
     benchmark::Shutdown();
     return 0;

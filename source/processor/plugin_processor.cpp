@@ -2,7 +2,7 @@
 
 #include "fx/describe.h"
 #include "fx/parameter_total.h"
-#include "fx/stereo_stream.h"
+#include "fx/stereo_block.h"
 #include "processor/parameter_state.h"
 #include "processor/plugin_ids.h"
 
@@ -36,30 +36,25 @@ void compute_plain_values(const std::vector<double>& normalized, std::vector<dou
     describe(calc, target);
 }
 
-// One chain for one phase of a block: its frame processor over its state vector, and its plain
-// values copied onto the stack, where no store into a state vector can reach them, so that what
-// the description derives from them is computed once per phase rather than per frame.
-class PhaseChain {
+// One chain run over the frames of one phase of a block (or a part of it): the chain's plain
+// values copied onto the stack and the description run on a block processor over its state
+// vector. Afterwards the block holds the chain's output, described or computed, and owes its
+// delay line's write to `finish`.
+template <typename Src> class PhaseChain {
 public:
-    PhaseChain(double rate, std::vector<double>& state, const std::vector<double>& values)
-        : stream(rate, state.data()) {
+    PhaseChain(double rate, std::vector<double>& state, const std::vector<double>& values,
+               const Src* left, const Src* right, int32 frames, double* scratch)
+        : block(rate, state.data(), left, right, static_cast<std::uint64_t>(frames), scratch) {
+        double plain[parameter_total];
         std::copy_n(values.data(), parameter_total, plain);
+        fxparams::param_vals params(plain);
+        describe<fxparams::param_vals, fxops::stereo_block<Src>>(params, block);
     }
 
-    // One frame through the chain, on the concrete visitor and frame processor so that every
-    // call is direct; allocation-free. Flattened so that the whole description is inlined.
-    [[gnu::flatten]] void run(double left, double right) {
-        fxparams::param_vals params(plain);
-        stream.next(left, right);
-        describe<fxparams::param_vals, fxops::stereo_stream>(params, stream);
-    }
-    double left() const { return stream.values[0]; }
-    double right() const { return stream.values[1]; }
+    fxops::stereo_block<Src> block;
 
 private:
     static constexpr std::size_t parameter_total = fxparams::parameter_total();
-    fxops::stereo_stream stream;
-    double plain[parameter_total];
 };
 
 template <typename Sample> Sample** channel_buffers(AudioBusBuffers& bus);
@@ -70,58 +65,64 @@ template <> Sample64** channel_buffers<Sample64>(AudioBusBuffers& bus) {
     return bus.channelBuffers64;
 }
 
-// The two channels of a block, in and out (they may be the same buffers).
-template <typename Sample> struct StereoBuffers {
-    const Sample* in_left;
-    const Sample* in_right;
+// The two channels of a part of a block, in and out. The input is what the chains read; it
+// never shares memory with the output.
+template <typename Src, typename Sample> struct StereoBuffers {
+    const Src* in_left;
+    const Src* in_right;
     Sample* out_left;
     Sample* out_right;
 };
 
-// Frames f … frames − 1 while fade frames remain: the output moves linearly from the outgoing
-// chain's to the current chain's, weight (length − remaining) / length on the current chain.
-// Returns the next frame and counts `remaining` down. Inlined into the block, where both chains
-// are local objects, so that their frame processors live in registers rather than in memory.
-template <typename Sample>
-[[gnu::always_inline]] inline int32
-fade_frames(PhaseChain& outgoing, PhaseChain& current, const StereoBuffers<Sample>& io, int32 f,
-            int32 frames, std::int32_t length, std::int32_t& remaining) {
-    const StereoBuffers<Sample> b = io;
-    std::int32_t left_to_fade = remaining;
+// Frames f … f + n − 1 of a cross-fade: the output moves linearly from the outgoing chain's to
+// the current chain's, weight (length − remaining) / length on the current chain at each frame.
+template <typename Src, typename Sample>
+void fade_frames(PhaseChain<Src>& outgoing, PhaseChain<Src>& current,
+                 const StereoBuffers<Src, Sample>& io, int32 f, int32 n, std::int32_t length,
+                 std::int32_t remaining) {
     const double r = 1.0 / static_cast<double>(length);
-    for (; f < frames && left_to_fade > 0; ++f, --left_to_fade) {
-        const double inL = b.in_left[f];
-        const double inR = b.in_right[f];
-        outgoing.run(inL, inR);
-        current.run(inL, inR);
-        const double w = static_cast<double>(length - left_to_fade) * r;
-        b.out_left[f] = static_cast<Sample>(current.left() * w + outgoing.left() * (1.0 - w));
-        b.out_right[f] = static_cast<Sample>(current.right() * w + outgoing.right() * (1.0 - w));
+    const std::int32_t first_step = length - remaining;
+    auto& a = outgoing.block;
+    auto& b = current.block;
+    if (a.described() && b.described()) {
+        fxops::cross_fade_block(a.values(), b.values(), first_step, r, io.out_left + f,
+                                io.out_right + f, static_cast<std::uint64_t>(n));
+    } else {
+        fxops::cross_fade_block(a.computed_values(), b.computed_values(), first_step, r,
+                                io.out_left + f, io.out_right + f, static_cast<std::uint64_t>(n));
     }
-    remaining = left_to_fade;
-    return f;
+    finish_together(a, b);
 }
 
-// Frames f … frames − 1 with no fade: both chains run, the current chain's output is heard.
-// Inlined for the same reason as fade_frames.
-template <typename Sample>
-[[gnu::always_inline]] inline void steady_frames(PhaseChain& outgoing, PhaseChain& current,
-                                                 const StereoBuffers<Sample>& io, int32 f,
-                                                 int32 frames) {
-    const StereoBuffers<Sample> b = io;
-    for (; f < frames; ++f) {
-        const double inL = b.in_left[f];
-        const double inR = b.in_right[f];
-        outgoing.run(inL, inR);
-        current.run(inL, inR);
-        b.out_left[f] = static_cast<Sample>(current.left());
-        b.out_right[f] = static_cast<Sample>(current.right());
+// Frames f … f + n − 1 with no fade: the current chain's output is heard, the outgoing chain's
+// only advances its state.
+template <typename Src, typename Sample>
+void steady_frames(PhaseChain<Src>& outgoing, PhaseChain<Src>& current,
+                   const StereoBuffers<Src, Sample>& io, int32 f, int32 n) {
+    auto& b = current.block;
+    if (b.described()) {
+        fxops::compute_block(b.values(), io.out_left + f, io.out_right + f,
+                             static_cast<std::uint64_t>(n));
+    } else {
+        fxops::compute_block(b.computed_values(), io.out_left + f, io.out_right + f,
+                             static_cast<std::uint64_t>(n));
     }
+    finish_together(outgoing.block, b);
+}
+
+// Whether the n samples at a and at b share memory.
+template <typename A, typename B> bool overlap(const A* a, const B* b, int32 n) {
+    const auto a0 = reinterpret_cast<std::uintptr_t>(a);
+    const auto b0 = reinterpret_cast<std::uintptr_t>(b);
+    return a0 < b0 + sizeof(B) * static_cast<std::size_t>(n) &&
+           b0 < a0 + sizeof(A) * static_cast<std::size_t>(n);
 }
 
 } // namespace
 
-PluginProcessor::PluginProcessor() : controller_cid(controller_class_id) {
+PluginProcessor::PluginProcessor()
+    : controller_cid(controller_class_id), chain_scratch(8 * chunk_frames),
+      input_copy(2 * chunk_frames) {
     const std::size_t count = parameter_count();
     normalized.assign(count, 0.0);
     exchange.assign(count, 0.0);
@@ -355,24 +356,58 @@ template <typename Sample>
 void PluginProcessor::processBlock(Sample** in, Sample** out, int32 frames) {
     const std::int32_t length = fade_length;
     fade_remaining = std::min(fade_remaining, length);
+    const bool in_place = overlap(in[0], out[0], frames) || overlap(in[0], out[1], frames) ||
+                          overlap(in[1], out[0], frames) || overlap(in[1], out[1], frames);
+    for (int32 start = 0; start < frames; start += chunk_frames) {
+        const int32 n = std::min(chunk_frames, frames - start);
+        if (in_place) {
+            // The input is read again after the output is written: a copy keeps it.
+            double* const left = input_copy.data();
+            double* const right = left + chunk_frames;
+            std::copy_n(in[0] + start, n, left);
+            std::copy_n(in[1] + start, n, right);
+            processFrames<double, Sample>(left, right, out[0] + start, out[1] + start, n, length);
+        } else {
+            processFrames<Sample, Sample>(in[0] + start, in[1] + start, out[0] + start,
+                                          out[1] + start, n, length);
+        }
+    }
+}
+
+template <typename Src, typename Sample>
+void PluginProcessor::processFrames(const Src* in_left, const Src* in_right, Sample* out_left,
+                                    Sample* out_right, int32 frames, std::int32_t length) {
+    const StereoBuffers<Src, Sample> io{in_left, in_right, out_left, out_right};
     const double rate = chain_sample_rate;
-    const StereoBuffers<Sample> io{in[0], in[1], out[0], out[1]};
+    double* const scratch_a = chain_scratch.data();
+    double* const scratch_b = scratch_a + chain_scratch.size() / 2;
     // Each phase runs both chains over their state vectors and values as they are when it starts.
+    const auto fade = [&](int32 f) {
+        const int32 n = std::min(fade_remaining, frames - f);
+        PhaseChain<Src> outgoing(rate, outgoing_state, outgoing_values, io.in_left + f,
+                                 io.in_right + f, n, scratch_a);
+        PhaseChain<Src> current(rate, current_state, current_values, io.in_left + f,
+                                io.in_right + f, n, scratch_b);
+        fade_frames(outgoing, current, io, f, n, length, fade_remaining);
+        fade_remaining -= n;
+        return f + n;
+    };
     int32 f = 0;
-    {
-        PhaseChain outgoing(rate, outgoing_state, outgoing_values);
-        PhaseChain current(rate, current_state, current_values);
-        f = fade_frames(outgoing, current, io, f, frames, length, fade_remaining);
+    if (fade_remaining > 0) {
+        f = fade(f);
     }
     if (fade_remaining == 0 && values_changed && f < frames) {
         startCrossFade(length);
-        PhaseChain outgoing(rate, outgoing_state, outgoing_values);
-        PhaseChain current(rate, current_state, current_values);
-        f = fade_frames(outgoing, current, io, f, frames, length, fade_remaining);
+        f = fade(f);
     }
-    PhaseChain outgoing(rate, outgoing_state, outgoing_values);
-    PhaseChain current(rate, current_state, current_values);
-    steady_frames(outgoing, current, io, f, frames);
+    if (f < frames) {
+        const int32 n = frames - f;
+        PhaseChain<Src> outgoing(rate, outgoing_state, outgoing_values, io.in_left + f,
+                                 io.in_right + f, n, scratch_a);
+        PhaseChain<Src> current(rate, current_state, current_values, io.in_left + f,
+                                io.in_right + f, n, scratch_b);
+        steady_frames(outgoing, current, io, f, n);
+    }
 }
 
 tresult PLUGIN_API PluginProcessor::process(ProcessData& data) {

@@ -19,6 +19,10 @@
 
 namespace tovrin {
 
+namespace testing {
+struct ChainStateProbe;
+} // namespace testing
+
 class PluginProcessor : public Steinberg::Vst::ComponentBase,
                         public Steinberg::Vst::IComponent,
                         public Steinberg::Vst::IAudioProcessor,
@@ -74,8 +78,16 @@ public:
     REFCOUNT_METHODS(ComponentBase)
 
 private:
+    // Tests read the chains' state vectors through it.
+    friend struct testing::ChainStateProbe;
+
     template <typename Sample>
     void processBlock(Sample** in, Sample** out, Steinberg::int32 frames);
+    // Frames of a block, in parts of at most chunk_frames, the input never sharing memory with
+    // the output.
+    template <typename Src, typename Sample>
+    void processFrames(const Src* in_left, const Src* in_right, Sample* out_left, Sample* out_right,
+                       Steinberg::int32 frames, std::int32_t length);
     void takeParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void startCrossFade(std::int32_t length);
 
@@ -94,6 +106,12 @@ private:
     // The rate the state vectors were sized for at the last activation; the chains run at it,
     // so a later setupProcessing without a new activation can never make them overrun.
     double chain_sample_rate = 0.0;
+    // Frames of a block processed at a time; room (sized at construction) for both chains'
+    // outputs when they must be computed before they are mixed, and for a copy of the input
+    // when the host passes the same buffers in and out.
+    static constexpr Steinberg::int32 chunk_frames = 512;
+    std::vector<double> chain_scratch;
+    std::vector<double> input_copy;
 };
 
 } // namespace tovrin

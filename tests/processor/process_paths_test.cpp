@@ -1,8 +1,11 @@
-// The processor's loop, which runs the effect on its concrete frame processor and value
-// visitor, against the same loop written plainly over the abstract interfaces (a new `stereo`
-// per frame, the description dispatched through `fxparams::params&` and `fxops::sample&`):
-// on noise, with automation every 1, 50 and 100 frames and the cross-fades it starts, at
-// three sample rates and both sample sizes, every output frame must be bit-identical.
+// The processor's loop, which runs the effect block-wise on its concrete block processor and
+// value visitor, against the same loop written plainly over the abstract interfaces (a new
+// `stereo` per frame, the description dispatched through `fxparams::params&` and
+// `fxops::sample&`): on noise, with automation every block and the cross-fades it starts, in
+// blocks shorter and longer than the delay line and than the processor's own parts of a block,
+// at four sample rates, both sample sizes, with separate and with shared input and output
+// buffers, every output frame and both chains' state vectors after every block must be
+// bit-identical.
 #include "processor_fixture.h"
 
 #include "fx/channels.h"
@@ -16,6 +19,15 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace tovrin;
 using namespace tovrin::testing;
+
+namespace tovrin::testing {
+struct ChainStateProbe {
+    static const std::vector<double>& outgoing(const PluginProcessor* p) {
+        return p->outgoing_state;
+    }
+    static const std::vector<double>& current(const PluginProcessor* p) { return p->current_state; }
+};
+} // namespace tovrin::testing
 
 namespace {
 
@@ -60,6 +72,9 @@ public:
         return {bL * w + aL * (1.0 - w), bR * w + aR * (1.0 - w)};
     }
 
+    const std::vector<double>& outgoing_state() const { return outgoing_state_; }
+    const std::vector<double>& current_state() const { return current_state_; }
+
 private:
     std::pair<double, double> run(const double (&values)[4], std::vector<double>& state,
                                   double left, double right) {
@@ -91,7 +106,7 @@ double automated_value(std::uint32_t& x) {
     return pick < 20 ? 0.0 : pick > 235 ? 1.0 : static_cast<double>(x >> 8) / 16777215.0;
 }
 
-template <typename Sample> void expect_identical(double rate, int every) {
+template <typename Sample> void expect_identical(double rate, int every, bool in_place) {
     ProcessorHandle p;
     start(p.p, rate);
     AbstractLoop reference(rate);
@@ -101,6 +116,10 @@ template <typename Sample> void expect_identical(double rate, int every) {
     const int total = automated + 2 * fade;
     const std::vector<double> left = noise(total, 3), right = noise(total, 4);
     std::uint32_t seed = static_cast<std::uint32_t>(rate) + every;
+    const auto where = [&](int frame) {
+        return ::testing::Message() << rate << " Hz, every " << every
+                                    << (in_place ? ", in place" : "") << ", frame " << frame;
+    };
 
     for (int pos = 0; pos < total; pos += every) {
         const int n = std::min(every, total - pos);
@@ -122,25 +141,30 @@ template <typename Sample> void expect_identical(double rate, int every) {
                 reference.change(kBypass, v);
             }
         }
-        auto data = block.data(pos < automated ? &changes : nullptr);
+        const std::vector<Sample> in[2] = {block.in[0], block.in[1]};
+        auto data = block.data(pos < automated ? &changes : nullptr, in_place);
         ASSERT_EQ(kResultOk, p->process(data));
+        const auto& out = in_place ? block.in : block.out;
         for (int i = 0; i < n; ++i) {
-            const auto [l, r] = reference.frame(block.in[0][i], block.in[1][i]);
-            ASSERT_EQ(static_cast<Sample>(l), block.out[0][i])
-                << rate << " Hz, every " << every << ", frame " << pos + i;
-            ASSERT_EQ(static_cast<Sample>(r), block.out[1][i])
-                << rate << " Hz, every " << every << ", frame " << pos + i;
+            const auto [l, r] = reference.frame(in[0][i], in[1][i]);
+            ASSERT_EQ(static_cast<Sample>(l), out[0][i]) << where(pos + i);
+            ASSERT_EQ(static_cast<Sample>(r), out[1][i]) << where(pos + i);
         }
+        ASSERT_EQ(reference.outgoing_state(), ChainStateProbe::outgoing(p.p)) << where(pos + n);
+        ASSERT_EQ(reference.current_state(), ChainStateProbe::current(p.p)) << where(pos + n);
     }
 }
 
 } // namespace
 
 TEST(ProcessPaths, ConcreteAndAbstractPathsAreBitIdentical) {
-    for (double rate : {44100.0, 48000.0, 96000.0}) {
-        for (int every : {1, 50, 100}) {
-            expect_identical<double>(rate, every);
-            expect_identical<float>(rate, every);
+    // 8 kHz: a delay line of 177 frames, shorter than most of the blocks.
+    for (double rate : {8000.0, 44100.0, 48000.0, 96000.0}) {
+        for (int every : {1, 50, 100, 512, 700, 1500}) {
+            for (bool in_place : {false, true}) {
+                expect_identical<double>(rate, every, in_place);
+                expect_identical<float>(rate, every, in_place);
+            }
         }
     }
 }
