@@ -16,6 +16,12 @@ using namespace VSTGUI;
 using tovrin::test::HostWindow;
 using tovrin::test::XvfbServer;
 
+// Returns once the server has carried out every request sent on `c` so far: the host's own
+// connection reads the window only after that, since the server interleaves clients freely.
+void roundTrip(xcb_connection_t* c) {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 uint32_t pattern(int x, int y) {
     return uint32_t(x * 3 & 0xff) << 16 | uint32_t(y * 5 & 0xff) << 8 | uint32_t((x ^ y) & 0xff);
 }
@@ -53,13 +59,14 @@ TEST(X11BackBuffer, CopiesReachTheWindowFromSharedMemoryAndThroughTheSocket) {
         buffer->copiesSent();
         xcb_flush(c);
         fill(7);
+        roundTrip(c);
         for (auto [x, y] : {std::pair{8, 4}, {39, 29}, {20, 17}, {50, 40}, {63, 47}})
             EXPECT_EQ(pattern(x, y), host.pixel(host.id(), x, y)) << x << ", " << y;
         // The next series shows the buffer as it is now.
         buffer->copyToWindow(host.id(), gc, CRect(0, 0, width, height));
         buffer->copiesSent();
-        xcb_flush(c);
         buffer->waitUntilRead();
+        roundTrip(c);
         EXPECT_EQ(pattern(10 + 7, 10), host.pixel(host.id(), 10, 10));
         buffer.reset();
         EXPECT_FALSE(connection->broken());
