@@ -30,6 +30,12 @@ public:
         press(button);
         release(button);
     }
+    // Two clicks close enough together for the system to count a double-click, however busy
+    // the machine is.
+    virtual void doubleClick(Button button) {
+        click(button);
+        click(button);
+    }
     // Waits until the system has taken everything sent so far.
     virtual void sync() = 0;
 };

@@ -72,8 +72,14 @@ private:
         run("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y));
     }
     void setButton(Button button, bool down) override {
-        run(std::string(down ? "mousedown " : "mouseup ") + (button == Button::left ? "1" : "3"));
+        run(std::string(down ? "mousedown " : "mouseup ") + xButton(button));
     }
+    // One program sends all four events: starting a program under Wine on a busy machine can
+    // take longer than the double-click time, so four programs would make two single clicks.
+    void doubleClick(Button button) override {
+        run(std::string("click --repeat 2 --delay 40 ") + xButton(button));
+    }
+    static const char* xButton(Button button) { return button == Button::left ? "1" : "3"; }
     // Wine starts a program of the host system by its path; it shares the display.
     static void run(const std::string& arguments) {
         std::string command = std::string(TOVRIN_XDOTOOL) + " " + arguments;

@@ -267,8 +267,7 @@ TEST_F(EditorEndToEnd, ClicksRestoreGainToggleBypassAndAskForTheHostsMenu) {
     windowPicture();
     // A double-click on Gain restores its default (1).
     moveTo(124, 241);
-    input->click(Button::left);
-    input->click(Button::left);
+    input->doubleClick(Button::left);
     EXPECT_TRUE(runUntil([&] { return !performed(3).empty() && gestureEnded(); }));
     EXPECT_NEAR(values(3), 1.0, 1e-6);
     ASSERT_FALSE(performed(3).empty());
