@@ -54,8 +54,8 @@ void EditorWindowBase::run(const std::function<void()>& tick) {
 bool EditorWindowBase::runFor(int milliseconds) {
     const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (!closed) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        // Rounded up: a wait cut short of the deadline would spin on waits of 0 ms.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0)
             break;
         pump(static_cast<int>(left));

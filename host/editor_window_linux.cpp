@@ -190,8 +190,8 @@ private:
         handleWindowEvents();
         auto now = Clock::now();
         for (const Timer& t : timers) {
-            const auto untilDue =
-                std::chrono::duration_cast<std::chrono::milliseconds>(t.due - now).count();
+            // Rounded up, so that the wait ends when the timer is due and not just before.
+            const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(t.due - now).count();
             waitMs =
                 static_cast<int>(std::max<long long>(0, std::min<long long>(waitMs, untilDue)));
         }
@@ -201,6 +201,8 @@ private:
             fds.push_back({h.fd, POLLIN, 0});
         const std::vector<Handler> polled = handlers;
         if (poll(fds.data(), fds.size(), waitMs) > 0) {
+            if (fds[0].revents)
+                handleWindowEvents();
             for (size_t i = 1; i < fds.size(); ++i) {
                 if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
                     continue;
@@ -209,7 +211,6 @@ private:
                     handler->onFDIsSet(polled[i - 1].fd);
             }
         }
-        handleWindowEvents();
         now = Clock::now();
         std::vector<Linux::ITimerHandler*> due;
         for (Timer& t : timers) {
