@@ -43,6 +43,8 @@ bool CairoDrawContext::begin(const CGraphicsTransform& toDevice) {
     cairo_save(cr);
     cairo_identity_matrix(cr);
     const CRect clip = getDeviceClipRect();
+    // cairo_save does not keep the path: one left by an earlier call would join the clip.
+    cairo_new_path(cr);
     cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
     cairo_clip(cr);
     cairo_set_antialias(cr, getDrawMode().antiAliasing() ? edgeAntialiasing : CAIRO_ANTIALIAS_NONE);
@@ -271,6 +273,7 @@ bool CairoDrawContext::drawLayer(OffscreenContext& layer, const CPoint& origin, 
     if (radians == 0) {
         cairo_save(cr);
         cairo_identity_matrix(cr);
+        cairo_new_path(cr);
         cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
         cairo_clip(cr);
         cairo_set_source_surface(cr, source, std::round(origin.x), std::round(origin.y));
@@ -305,6 +308,7 @@ bool CairoDrawContext::drawLayer(OffscreenContext& layer, const CPoint& origin, 
 void CairoDrawContext::platformClearRect(const CRect& deviceRect) {
     cairo_save(cr);
     cairo_identity_matrix(cr);
+    cairo_new_path(cr);
     cairo_rectangle(cr, deviceRect.left, deviceRect.top, deviceRect.getWidth(),
                     deviceRect.getHeight());
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
