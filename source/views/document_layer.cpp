@@ -19,26 +19,6 @@ bool plainTurn(const CGraphicsTransform& t, double& radians) {
     return std::isfinite(radians);
 }
 
-// How far from the centre of `device` (the document's rectangle in device pixels) the
-// document's shapes reach, strokes and edges included.
-double reachFromCentre(const NSVGimage& document, const CRect& device, bool stretch) {
-    const CGraphicsTransform toDevice =
-        svgDrawingTransform(document, device, stretch, CGraphicsTransform());
-    const CPoint centre = device.getCenter();
-    const double unit = std::fmax(std::fabs(toDevice.m11), std::fabs(toDevice.m22));
-    double reach = 0;
-    for (const NSVGshape* shape = document.shapes; shape; shape = shape->next) {
-        // Mitred joins may reach several stroke widths beyond the outline.
-        const double margin = shape->stroke.type != NSVG_PAINT_NONE ? 4.0 * shape->strokeWidth : 0;
-        for (int corner = 0; corner < 4; ++corner) {
-            const CPoint p(shape->bounds[corner & 1 ? 2 : 0], shape->bounds[corner & 2 ? 3 : 1]);
-            const CPoint q = toDevice.transform(p);
-            reach = std::fmax(reach, std::hypot(q.x - centre.x, q.y - centre.y) + margin * unit);
-        }
-    }
-    return reach + 2; // edge pixels
-}
-
 } // namespace
 
 bool DocumentLayer::draw(CDrawContext& context, const NSVGimage& document, const CRect& rect,
@@ -62,7 +42,7 @@ bool DocumentLayer::draw(CDrawContext& context, const NSVGimage& document, const
         CRect area = device;
         if (turning) {
             const double corners = std::hypot(device.getWidth(), device.getHeight()) / 2;
-            const double reach = std::fmin(corners, reachFromCentre(document, device, stretch));
+            const double reach = std::fmin(corners, svgReach(document, device, stretch));
             const CPoint centre = device.getCenter();
             area.unite(
                 CRect(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach));

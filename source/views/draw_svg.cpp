@@ -92,6 +92,63 @@ CGraphicsTransform svgDrawingTransform(const NSVGimage& document, const CRect& r
                               m.m21 * p.x + m.m22 * p.y + m.dy + rect.top + h / 2);
 }
 
+namespace {
+
+CPoint lerp(const CPoint& p, const CPoint& q, double t) {
+    return CPoint(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+}
+
+// The blossom of the cubic Bézier curve with control points c at (u, v, w): de Casteljau's
+// construction with a parameter of its own at each level.
+CPoint blossom(const CPoint (&c)[4], const double (&uvw)[3]) {
+    const CPoint q[3] = {lerp(c[0], c[1], uvw[0]), lerp(c[1], c[2], uvw[0]),
+                         lerp(c[2], c[3], uvw[0])};
+    const CPoint r[2] = {lerp(q[0], q[1], uvw[1]), lerp(q[1], q[2], uvw[1])};
+    return lerp(r[0], r[1], uvw[2]);
+}
+
+} // namespace
+
+double svgReach(const NSVGimage& document, const CRect& rect, bool stretch) {
+    if (!(document.width > 0.f) || !(document.height > 0.f) || !std::isfinite(document.width) ||
+        !std::isfinite(document.height))
+        return 0;
+    const CGraphicsTransform toRect =
+        svgDrawingTransform(document, rect, stretch, CGraphicsTransform());
+    const CPoint centre = rect.getCenter();
+    const double unit = std::fmax(std::fabs(toRect.m11), std::fabs(toRect.m22));
+    double reach = 0;
+    const auto reachOf = [&](const CPoint& p) {
+        const CPoint q = toRect.transform(p);
+        return std::hypot(q.x - centre.x, q.y - centre.y);
+    };
+    for (const NSVGshape* shape = document.shapes; shape; shape = shape->next) {
+        // Mitred joins may reach several stroke widths beyond the outline.
+        const double margin =
+            (shape->stroke.type != NSVG_PAINT_NONE ? 4.0 * shape->strokeWidth : 0) * unit;
+        // A curve lies within the hull of its control points; those of eight equal parts of
+        // each cubic segment lie within a small fraction of the curve itself.
+        constexpr int parts = 8;
+        for (const NSVGpath* path = shape->paths; path; path = path->next) {
+            for (int i = 0; i + 3 < path->npts; i += 3) {
+                const float* p = path->pts + 2 * i;
+                const CPoint c[4] = {{p[0], p[1]}, {p[2], p[3]}, {p[4], p[5]}, {p[6], p[7]}};
+                for (int part = 0; part < parts; ++part) {
+                    const double a = double(part) / parts, b = double(part + 1) / parts;
+                    // The part's control points: the segment's blossom at (a, a, a),
+                    // (a, a, b), (a, b, b) and (b, b, b).
+                    const double blossoms[4][3] = {{a, a, a}, {a, a, b}, {a, b, b}, {b, b, b}};
+                    for (const auto& uvw : blossoms)
+                        reach = std::fmax(reach, reachOf(blossom(c, uvw)) + margin);
+                }
+            }
+            if (path->npts == 1)
+                reach = std::fmax(reach, reachOf(CPoint(path->pts[0], path->pts[1])) + margin);
+        }
+    }
+    return reach + 2; // edge pixels
+}
+
 double radialGradientRadius(const CGraphicsTransform& g) {
     return std::sqrt(std::fabs(g.m11 * g.m22 - g.m12 * g.m21));
 }

@@ -28,6 +28,11 @@ VSTGUI::CGraphicsTransform svgDrawingTransform(const NSVGimage& document, const 
                                                bool stretch,
                                                const VSTGUI::CGraphicsTransform& transform);
 
+// How far from the centre of `rect` the shapes of `document`, fitted into `rect` as drawSvg
+// fits it, reach: strokes (with room for mitred joins) and two units of edge included. A bound
+// that holds at any turn about the centre. 0 for a document without a positive finite size.
+double svgReach(const NSVGimage& document, const VSTGUI::CRect& rect, bool stretch);
+
 // The radius given to a radial gradient fill whose unit circle reaches the context through
 // `gradientToContext` (the inverse gradient matrix followed by the drawing transform): the
 // radius of the circle with the same area as the ellipse the unit circle becomes.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/draw_svg.h"
+
 namespace tovrin {
 
 using namespace VSTGUI;
@@ -10,12 +12,12 @@ using namespace VSTGUI;
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
+// Beyond the documents' reach: a turned picture interpolates one pixel further.
+constexpr double kInterpolationReach = 1.0;
 
-// The angle, in radians, at which the knob's layers are drawn for its current value.
-double drawnAngle(const CKnobBase& knob, int32_t steps) {
-    const float position = quantisedPosition(knob.getValueNormalized(), steps);
-    const float angle = knob.getRangeAngle() * position + knob.getStartAngle();
-    return angle;
+double reachOf(const SvgDocument& document, const CRect& rect) {
+    const NSVGimage* image = document.image();
+    return image ? svgReach(*image, rect, false) : 0.0;
 }
 
 } // namespace
@@ -33,34 +35,82 @@ void setKnobAngles(CKnobBase& knob, float startDegrees, float endDegrees) {
     knob.setRangeAngle(static_cast<float>(range * kRadiansPerDegree));
 }
 
-SpecialKnob::SpecialKnob(const CRect& size, IControlListener* listener, int32_t tag,
-                         float startDegrees, float endDegrees, const char* layer1,
-                         const char* layer2, const char* layer3, const char* layer4, int32_t steps)
-    : CKnobBase(size, listener, tag, nullptr),
-      steps(steps), layers{SvgDocument(layer1), SvgDocument(layer2), SvgDocument(layer3),
-                           SvgDocument(layer4)} {
+TurningKnob::TurningKnob(const CRect& size, IControlListener* listener, int32_t tag,
+                         float startDegrees, float endDegrees, int32_t steps)
+    : CKnobBase(size, listener, tag, nullptr), steps(steps) {
     setKnobAngles(*this, startDegrees, endDegrees);
 }
 
+double TurningKnob::drawnAngle() const {
+    const float position = quantisedPosition(getValueNormalized(), steps);
+    const float angle = getRangeAngle() * position + getStartAngle();
+    return angle;
+}
+
+void TurningKnob::drawnAt(double angle) {
+    drawn = true;
+    drawnSize = getViewSize();
+    drawnAlpha = getAlphaValue();
+    lastAngle = angle;
+    setDirty(false);
+}
+
+void TurningKnob::invalid() {
+    const CRect& size = getViewSize();
+    if (!drawn || !isAttached() || !isVisible() || size != drawnSize ||
+        getAlphaValue() != drawnAlpha || drawnAngle() == lastAngle) {
+        CKnobBase::invalid();
+        return;
+    }
+    if (size != reachSize) {
+        reach = turningReach(size) + kInterpolationReach;
+        reachSize = size;
+    }
+    const CPoint centre = size.getCenter();
+    CRect area(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
+    area.bound(size);
+    setDirty(false);
+    if (!area.isEmpty())
+        invalidRect(area);
+}
+
+void TurningKnob::setVisible(bool state) {
+    drawn = false; // what shows outside the circle changes too
+    CKnobBase::setVisible(state);
+}
+
+SpecialKnob::SpecialKnob(const CRect& size, IControlListener* listener, int32_t tag,
+                         float startDegrees, float endDegrees, const char* layer1,
+                         const char* layer2, const char* layer3, const char* layer4, int32_t steps)
+    : TurningKnob(size, listener, tag, startDegrees, endDegrees, steps),
+      layers{SvgDocument(layer1), SvgDocument(layer2), SvgDocument(layer3), SvgDocument(layer4)} {}
+
 void SpecialKnob::draw(CDrawContext* context) {
-    const double angle = drawnAngle(*this, steps);
+    const double angle = drawnAngle();
     const CGraphicsTransform still;
     layers[0].draw(context, getViewSize(), false, still);
     layers[1].draw(context, getViewSize(), false, rotation(-0.5 * angle));
     layers[2].draw(context, getViewSize(), false, still);
     layers[3].draw(context, getViewSize(), false, rotation(angle));
-    setDirty(false);
+    drawnAt(angle);
+}
+
+double SpecialKnob::turningReach(const CRect& rect) const {
+    return std::max(reachOf(layers[1], rect), reachOf(layers[3], rect));
 }
 
 SpinKnob::SpinKnob(const CRect& size, IControlListener* listener, int32_t tag, float startDegrees,
                    float endDegrees, const char* svgText, int32_t steps)
-    : CKnobBase(size, listener, tag, nullptr), steps(steps), document(svgText) {
-    setKnobAngles(*this, startDegrees, endDegrees);
-}
+    : TurningKnob(size, listener, tag, startDegrees, endDegrees, steps), document(svgText) {}
 
 void SpinKnob::draw(CDrawContext* context) {
-    document.draw(context, getViewSize(), false, rotation(drawnAngle(*this, steps)));
-    setDirty(false);
+    const double angle = drawnAngle();
+    document.draw(context, getViewSize(), false, rotation(angle));
+    drawnAt(angle);
+}
+
+double SpinKnob::turningReach(const CRect& rect) const {
+    return reachOf(document, rect);
 }
 
 } // namespace tovrin

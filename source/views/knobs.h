@@ -23,9 +23,43 @@ float quantisedPosition(float value, int32_t steps);
 // (end − start in single precision), each converted to radians in double and rounded to float.
 void setKnobAngles(VSTGUI::CKnobBase& knob, float startDegrees, float endDegrees);
 
+// A knob whose drawing turns with its value within a circle about the view's centre and is the
+// same at every value outside it. A repaint asked for a change of value (`invalid` while the
+// drawn angle differs) covers only the square holding that circle, as long as the knob was
+// drawn at its current size and alpha and is visible and attached; any other repaint covers
+// the whole view. (A container that removes a knob in the same moment its value changes, before
+// a paint, has the rest of its area repainted only by what it invalidates itself.)
+class TurningKnob : public VSTGUI::CKnobBase {
+public:
+    void invalid() override;
+    void setVisible(bool state) override;
+
+protected:
+    TurningKnob(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag,
+                float startDegrees, float endDegrees, int32_t steps);
+    ~TurningKnob() override = default;
+
+    // The angle, in radians, at which the turning layers are drawn for the current value.
+    double drawnAngle() const;
+    // To be called by draw() once drawn at `angle`.
+    void drawnAt(double angle);
+    // How far from the centre of `rect` the turning layers reach when drawn in it.
+    virtual double turningReach(const VSTGUI::CRect& rect) const = 0;
+
+private:
+    int32_t steps;
+    bool drawn = false;
+    VSTGUI::CRect drawnSize;
+    float drawnAlpha = 1.f;
+    double lastAngle = 0;
+    // turningReach of the last size asked about.
+    mutable VSTGUI::CRect reachSize;
+    mutable double reach = 0;
+};
+
 // Four layers: 1 and 3 still, 2 turning against the value at half its angle, 4 turning with it;
 // drawn in that order.
-class SpecialKnob : public VSTGUI::CKnobBase {
+class SpecialKnob : public TurningKnob {
 public:
     SpecialKnob(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag,
                 float startDegrees, float endDegrees, const char* layer1, const char* layer2,
@@ -35,14 +69,14 @@ public:
 
 protected:
     ~SpecialKnob() override = default;
+    double turningReach(const VSTGUI::CRect& rect) const override;
 
 private:
-    int32_t steps;
     std::array<SvgDocument, 4> layers;
 };
 
 // One layer turning with the value.
-class SpinKnob : public VSTGUI::CKnobBase {
+class SpinKnob : public TurningKnob {
 public:
     SpinKnob(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag,
              float startDegrees, float endDegrees, const char* svgText, int32_t steps);
@@ -51,9 +85,9 @@ public:
 
 protected:
     ~SpinKnob() override = default;
+    double turningReach(const VSTGUI::CRect& rect) const override;
 
 private:
-    int32_t steps;
     SvgDocument document;
 };
 

@@ -3,6 +3,7 @@
 #include "editor/plugin_editor.h"
 #include "editor_fixture.h"
 #include "toolkit/ccontrol.h"
+#include "toolkit/platform/offscreen_context.h"
 
 #include <cmath>
 
@@ -178,6 +179,48 @@ TEST_F(PluginEditorTest, AClickOnTheLampTogglesBypass) {
     EXPECT_EQ(controller->getParamNormalized(0), 1.0);
     click(0, 1, VSTGUI::MouseButton::Left);
     EXPECT_EQ(controller->getParamNormalized(0), 0.0);
+}
+
+// Host changes repaint only what they ask for, and what that paints is the picture a whole new
+// paint gives: at the default size (documents drawn directly) and on a 4K screen (kept
+// pictures, turned layers). A change of Offset repaints less than the knob's rectangle.
+TEST_F(PluginEditorTest, HostChangesRepaintWhatAWholePaintWouldShow) {
+    for (const CPoint size : {CPoint(164, 286), CPoint(1286, 2160)}) {
+        SCOPED_TRACE(::testing::Message() << size.x << " x " << size.y);
+        open(size);
+        VSTGUI::CFrame* frame = editor->getFrame();
+        auto* window = platform->frames().back();
+        const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+        const CRect whole(0, 0, size.x, size.y);
+        auto shown = VSTGUI::createOffscreenContext(width, height);
+        ASSERT_NE(shown, nullptr);
+        frame->drawRect(shown->getDrawContext(), whole);
+        window->clearInvalidRects();
+        const struct {
+            Vst::ParamID id;
+            double value;
+        } changes[] = {{1, 0.9}, {2, 0.2}, {3, 0.7}, {1, 0.1}, {1, 0.12}};
+        for (const auto& change : changes) {
+            controller->setParamNormalized(change.id, change.value);
+            double area = 0;
+            for (const CRect& r : window->invalidRects()) {
+                frame->drawRect(shown->getDrawContext(), r);
+                area += r.getWidth() * r.getHeight();
+            }
+            window->clearInvalidRects();
+            if (change.id == 1) {
+                const CRect knob = control(1)->getViewSize();
+                EXPECT_GT(area, 0);
+                EXPECT_LT(area, 0.8 * knob.getWidth() * knob.getHeight());
+            }
+        }
+        auto fresh = VSTGUI::createOffscreenContext(width, height);
+        frame->drawRect(fresh->getDrawContext(), whole);
+        EXPECT_TRUE(shown->readPixels() == fresh->readPixels());
+        editor->removed();
+        editor->release();
+        editor = nullptr;
+    }
 }
 
 } // namespace

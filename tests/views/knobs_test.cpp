@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "parsed_svg.h"
 #include "recording_context.h"
+#include "toolkit/cframe.h"
+#include "toolkit/platform/headless/headlessplatform.h"
 #include "views/draw_svg.h"
 
 using namespace VSTGUI;
@@ -122,4 +126,82 @@ TEST(SpinKnob, TurnsItsDocumentWithTheValueInTheCurrentViewSize) {
         EXPECT_NEAR(size.getCenter().x, centre.x, 1e-4);
         EXPECT_NEAR(size.getCenter().y, centre.y, 1e-4);
     }
+}
+
+namespace {
+
+int parentWindow; // stands for a native parent window handle
+
+// A needle from the centre of a 100 × 100 page upwards, 4 wide and 20 long: it reaches
+// hypot(2, 20) ≈ 20.1 from the centre, 23.1 with the edge and interpolation margins.
+const char* const kNeedle = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                            "<rect x='48' y='30' width='4' height='20' fill='#000'/></svg>";
+const CRect kKnobSize(0, 0, 100, 100);
+const CRect kNeedleSquare(26, 26, 74, 74); // made whole pixels outwards by the frame
+
+// A spin knob in an open headless frame, with what the knob asks the window to repaint.
+struct KnobInFrame {
+    KnobInFrame() {
+        frame->addView(knob);
+        EXPECT_TRUE(frame->open(&parentWindow));
+        window = platform->frames().back();
+    }
+    ~KnobInFrame() { frame->close(); }
+    void draw() {
+        RecordingContext context;
+        knob->draw(&context);
+        window->clearInvalidRects();
+    }
+
+    ScopedHeadlessPlatform platform;
+    CFrame* frame = new CFrame(CRect(0, 0, 200, 200), nullptr);
+    SpinKnob* knob = new SpinKnob(kKnobSize, nullptr, 1, -150, 150, kNeedle, 0);
+    HeadlessFrame* window = nullptr;
+};
+
+} // namespace
+
+// A value change repaints the square the turning needle reaches, as long as everything else
+// the knob shows is as last drawn; anything else repaints the whole knob.
+TEST(TurningKnob, AValueChangeRepaintsOnlyWhereTheLayersTurn) {
+    struct Case {
+        const char* what;
+        std::function<void(KnobInFrame&)> change;
+        CRect repainted;
+    } cases[] = {
+        {"a new value", [](auto& t) { t.knob->setValue(0.8f); }, kNeedleSquare},
+        {"the same value", [](auto&) {}, kKnobSize},
+        {"a new value, never drawn", [](auto& t) { t.knob->setValue(0.8f); }, kKnobSize},
+        {"a new value and a new size",
+         [](auto& t) {
+             t.knob->setValue(0.8f);
+             t.knob->setViewSize(CRect(0, 0, 120, 120), false);
+         },
+         CRect(0, 0, 120, 120)},
+        {"a new value and a new alpha",
+         [](auto& t) {
+             t.knob->setValue(0.8f);
+             t.knob->setAlphaValue(0.5f);
+             t.window->clearInvalidRects(); // the alpha's own repaint is the base's
+         },
+         kKnobSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KnobInFrame t;
+        if (std::string(c.what).find("never drawn") == std::string::npos)
+            t.draw();
+        t.window->clearInvalidRects();
+        c.change(t);
+        t.knob->invalid();
+        EXPECT_EQ((std::vector<CRect>{c.repainted}), t.window->invalidRects());
+    }
+}
+
+TEST(TurningKnob, HidingAfterAValueChangeRepaintsTheWholeKnob) {
+    KnobInFrame t;
+    t.draw();
+    t.knob->setValue(0.8f);
+    t.knob->setVisible(false);
+    EXPECT_EQ((std::vector<CRect>{kKnobSize}), t.window->invalidRects());
 }
