@@ -113,6 +113,14 @@ void BM_OffsetKnobDrag_4K(benchmark::State& state) {
     image->readPixels();
 }
 
+// One host change of Offset and the repaint it asks for; kept out of line so that a profiler
+// counts it per call (valgrind --tool=callgrind: instructions per call).
+[[gnu::noinline]] void hostChange(OpenEditor& editor, VSTGUI::CDrawContext* context,
+                                  double value) {
+    editor.plugin().setParamNormalized(1, value);
+    editor.paintInvalidated(context);
+}
+
 // The host moves Offset, as automation does, with the editor open at 4K.
 void BM_HostChange_4K(benchmark::State& state) {
     OpenEditor editor(1286, 2160);
@@ -122,8 +130,7 @@ void BM_HostChange_4K(benchmark::State& state) {
     double value = 0;
     for (auto _ : state) {
         value = value >= 1 ? 0 : value + 0.01;
-        editor.plugin().setParamNormalized(1, value);
-        editor.paintInvalidated(image->getDrawContext());
+        hostChange(editor, image->getDrawContext(), value);
     }
     image->readPixels();
 }
