@@ -103,15 +103,18 @@ int layInside(const TurnedTexels& picture, int64_t& a, int64_t& b, int64_t aStep
     const __m128i low = _mm_set1_epi32(0x00FF00FF);
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
     const __m128i zero = _mm_setzero_si128();
+    // Copied, so that the stores (which may alias anything) do not make them read again.
+    const uint32_t* const pixels = picture.pixels;
     const std::ptrdiff_t w = picture.width;
+    const TurnedTexels bounds = picture;
     __m128i fa = fractions(a, aStep);
     __m128i fb = fractions(b, bStep);
     const __m128i fa4 = _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>(4 * aStep)));
     const __m128i fb4 = _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>(4 * bStep)));
-    for (; i + 4 <= count && inside(picture, a + 3 * aStep, b + 3 * bStep); i += 4) {
+    for (; i + 4 <= count && inside(bounds, a + 3 * aStep, b + 3 * bStep); i += 4) {
         __m128i t[4], d[4];
         for (int k = 0; k < 4; ++k, a += aStep, b += bStep)
-            readPair(picture.pixels + (b >> 16) * w + (a >> 16), w, t[k], d[k]);
+            readPair(pixels + (b >> 16) * w + (a >> 16), w, t[k], d[k]);
         // The upper pairs of pixels 0 and 1 as [left 0, left 1, right 0, right 1], and so on:
         // p00 ... p11 each hold one of the four picture pixels of all four target pixels.
         const __m128i t01 = _mm_unpacklo_epi32(t[0], t[1]);
