@@ -1,6 +1,8 @@
 #include "toolkit/platform/turned_pixels_span.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -96,22 +98,18 @@ inline __m128i fractions(int64_t position, int64_t step) {
     return _mm_set_epi16(f(3), f(3), f(2), f(2), f(1), f(1), f(0), f(0));
 }
 
-// Lays out[i] ... out[count - 1] four at a time while all four read inside the picture, from
-// out[i], which does; returns the first pixel not laid, and moves `a` and `b` to it.
-int layInside(const TurnedTexels& picture, int64_t& a, int64_t& b, int64_t aStep, int64_t bStep,
-              uint32_t* out, int i, int count) {
+// Lays out[0] ... out[count - 1], a multiple of four pixels that all read inside the picture,
+// four at a time.
+void layFours(const uint32_t* pixels, std::ptrdiff_t w, int64_t a, int64_t b, int64_t aStep,
+              int64_t bStep, uint32_t* out, int count) {
     const __m128i low = _mm_set1_epi32(0x00FF00FF);
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
     const __m128i zero = _mm_setzero_si128();
-    // Copied, so that the stores (which may alias anything) do not make them read again.
-    const uint32_t* const pixels = picture.pixels;
-    const std::ptrdiff_t w = picture.width;
-    const TurnedTexels bounds = picture;
     __m128i fa = fractions(a, aStep);
     __m128i fb = fractions(b, bStep);
     const __m128i fa4 = _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>(4 * aStep)));
     const __m128i fb4 = _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>(4 * bStep)));
-    for (; i + 4 <= count && inside(bounds, a + 3 * aStep, b + 3 * bStep); i += 4) {
+    for (int i = 0; i < count; i += 4) {
         __m128i t[4], d[4];
         for (int k = 0; k < 4; ++k, a += aStep, b += bStep)
             readPair(pixels + (b >> 16) * w + (a >> 16), w, t[k], d[k]);
@@ -159,7 +157,16 @@ int layInside(const TurnedTexels& picture, int64_t& a, int64_t& b, int64_t aStep
         // Added as whole words, as over adds them.
         _mm_storeu_si128(target, _mm_add_epi32(source, _mm_or_si128(rb, ag)));
     }
-    return i;
+}
+
+// How many of the positions p, p + step, p + 2 · step ... lie within 0 ... limit − 1, from p,
+// which does.
+inline int64_t runWithin(int64_t p, int64_t step, int64_t limit) {
+    if (step > 0)
+        return (limit - 1 - p) / step + 1;
+    if (step < 0)
+        return p / -step + 1;
+    return std::numeric_limits<int64_t>::max();
 }
 #endif
 
@@ -169,10 +176,20 @@ void layTurnedSpan(const TurnedTexels& picture, int64_t a, int64_t b, int64_t aS
                    uint32_t* out, int count) {
     int i = 0;
 #if defined(__SSE2__)
-    // Positions move in a straight line, so the pixels reading inside the picture are one run.
+    // Positions move in a straight line, so the pixels reading inside the picture are one run:
+    // the ones before it, then four at a time, then what is left, one at a time.
     for (; i < count && !inside(picture, a, b); ++i, a += aStep, b += bStep)
         out[i] = layPixel(picture, a, b, out[i]);
-    i = layInside(picture, a, b, aStep, bStep, out, i, count);
+    if (i < count) {
+        const int64_t run = std::min({static_cast<int64_t>(count - i),
+                                      runWithin(a, aStep, (picture.width - int64_t{1}) << 16),
+                                      runWithin(b, bStep, (picture.height - int64_t{1}) << 16)});
+        const int fours = static_cast<int>(run / 4 * 4);
+        layFours(picture.pixels, picture.width, a, b, aStep, bStep, out + i, fours);
+        i += fours;
+        a += fours * aStep;
+        b += fours * bStep;
+    }
 #endif
     for (; i < count; ++i, a += aStep, b += bStep)
         out[i] = layPixel(picture, a, b, out[i]);
