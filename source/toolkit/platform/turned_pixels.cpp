@@ -1,5 +1,7 @@
 #include "toolkit/platform/turned_pixels.h"
 
+#include "toolkit/platform/turned_pixels_span.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,25 +16,6 @@ constexpr double kPixelReach = 0.7072;
 // How far beyond a painted pixel's area a target pixel may still take some of its colour:
 // bilinear interpolation reads the picture pixels within one pixel of the mapped centre.
 constexpr double kSampleReach = 1.0;
-
-// a + (b - a) · w / 256 on each byte, w in 0 ... 256, rounded to the nearest level.
-inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t v = 256 - w;
-    const uint32_t rb = (((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
-    const uint32_t ag =
-        (((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w + 0x800080u) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// `source` over `target`, premultiplied, rounded to the nearest level.
-inline uint32_t over(uint32_t source, uint32_t target) {
-    const uint32_t keep = 255 - (source >> 24);
-    uint32_t rb = (target & 0xFF00FFu) * keep + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    uint32_t ag = ((target >> 8) & 0xFF00FFu) * keep + 0x800080u;
-    ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-    return source + (rb | ag);
-}
 
 // Narrows [lo, hi] to the x where a · x + b lies within [min, max].
 void keepWithin(double a, double b, double min, double max, double& lo, double& hi) {
@@ -133,10 +116,7 @@ void TurnedPixels::drawOver(const Target& target, CPoint at, double radians) con
     const uint32_t* pixels = steep ? transposed.data() : straight.data();
     const int w = steep ? copyHeight : copyWidth;
     const int h = steep ? copyWidth : copyHeight;
-    const auto texel = [&](int64_t x, int64_t y) -> uint32_t {
-        return x >= 0 && x < w && y >= 0 && y < h ? pixels[static_cast<std::ptrdiff_t>(y) * w + x]
-                                                  : 0u;
-    };
+    const TurnedTexels picture{pixels, w, h};
     for (int y = firstRow; y < endRow; ++y) {
         const double dy = y + 0.5 - at.y;
         if (dy * dy > outer2)
@@ -176,31 +156,9 @@ void TurnedPixels::drawOver(const Target& target, CPoint at, double radians) con
         const auto span = [&](double from, double to) {
             const int x0 = std::max(target.left, static_cast<int>(std::ceil(from)));
             const int x1 = std::min(target.right - 1, static_cast<int>(std::floor(to)));
-            int64_t a = aStart + aStep * x0;
-            int64_t b = bStart + bStep * x0;
-            for (int x = x0; x <= x1; ++x, a += aStep, b += bStep) {
-                const int64_t tx = a >> 16;
-                const int64_t ty = b >> 16;
-                uint32_t p00, p10, p01, p11;
-                if (static_cast<uint64_t>(tx) < static_cast<uint64_t>(w - 1) &&
-                    static_cast<uint64_t>(ty) < static_cast<uint64_t>(h - 1)) {
-                    const uint32_t* p = pixels + ty * w + tx;
-                    p00 = p[0];
-                    p10 = p[1];
-                    p01 = p[w];
-                    p11 = p[w + 1];
-                } else {
-                    p00 = texel(tx, ty);
-                    p10 = texel(tx + 1, ty);
-                    p01 = texel(tx, ty + 1);
-                    p11 = texel(tx + 1, ty + 1);
-                }
-                // No branches on the colours: edges and holes of filigree would make them
-                // unpredictable. Over a transparent colour the target stays as it is.
-                const auto wx = static_cast<uint32_t>(((a & 0xFFFF) + 128) >> 8);
-                const auto wy = static_cast<uint32_t>(((b & 0xFFFF) + 128) >> 8);
-                row[x] = over(mix(mix(p00, p10, wx), mix(p01, p11, wx), wy), row[x]);
-            }
+            if (x1 >= x0)
+                layTurnedSpan(picture, aStart + aStep * x0, bStart + bStep * x0, aStep, bStep,
+                              row + x0, x1 - x0 + 1);
         };
         if (holeHi < holeLo) {
             span(lo, hi);
