@@ -13,27 +13,14 @@
 #include <vector>
 
 #include "toolkit/cpoint.h"
+#include "toolkit/platform/pixel_image.h"
 
 namespace VSTGUI {
 
 class TurnedPixels {
 public:
-    // Rows of `width` x `height` pixels, `stride` words apart.
-    struct Image {
-        const uint32_t* pixels;
-        int stride;
-        int width;
-        int height;
-    };
-    struct Target {
-        uint32_t* pixels;
-        int stride;
-        // The pixels that may be written: columns left ... right - 1, rows top ... bottom - 1.
-        int left;
-        int top;
-        int right;
-        int bottom;
-    };
+    using Image = PixelImage;
+    using Target = PixelTarget;
 
     // Measures `picture`'s painted (not fully transparent) pixels about `centre`, the turning
     // point in the picture's pixel coordinates, and copies them.

@@ -269,40 +269,57 @@ bool CairoDrawContext::drawLayer(OffscreenContext& layer, const CPoint& origin, 
     const CRect clip = getDeviceClipRect();
     if (clip.isEmpty())
         return true;
-    cairo_surface_t* source = picture->finishedSurface();
-    if (radians == 0) {
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_new_path(cr);
-        cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, source, std::round(origin.x), std::round(origin.y));
-        cairo_paint(cr);
-        cairo_restore(cr);
+    PixelTarget target{};
+    const bool inMemory = pixelsWithin(clip, target);
+    if (inMemory && (target.right <= target.left || target.bottom <= target.top))
         return true;
+    const CPoint at(std::round(origin.x), std::round(origin.y));
+    if (radians == 0) {
+        // Unturned pictures are laid run by run: most of a picture is transparent (skipped) or
+        // opaque (copied), where pixman composites every pixel.
+        if (inMemory) {
+            if (at.x >= target.right || at.y >= target.bottom ||
+                at.x + picture->getWidth() <= target.left ||
+                at.y + picture->getHeight() <= target.top)
+                return true;
+            picture->still().drawOver(target, static_cast<int>(at.x), static_cast<int>(at.y));
+        } else {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, picture->finishedSurface(), at.x, at.y);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            return true;
+        }
+    } else {
+        // Turned pictures are laid pixel by pixel: pixman's own interpolation of turned images
+        // takes several times as long.
+        if (!inMemory)
+            return false;
+        picture->turnedAbout(center - at).drawOver(target, center, radians);
     }
-    // Turned pictures are laid pixel by pixel: pixman's own interpolation of turned images
-    // takes several times as long.
+    cairo_surface_mark_dirty_rectangle(surface, target.left, target.top, target.right - target.left,
+                                       target.bottom - target.top);
+    return true;
+}
+
+bool CairoDrawContext::pixelsWithin(const CRect& clip, PixelTarget& target) {
     if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
         return false;
     cairo_surface_flush(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const TurnedPixels::Target target{
-        reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
-        cairo_image_surface_get_stride(surface) / 4,
-        std::max(0, static_cast<int>(clip.left)),
-        std::max(0, static_cast<int>(clip.top)),
-        std::min(width, static_cast<int>(clip.right)),
-        std::min(height, static_cast<int>(clip.bottom))};
-    const CPoint at(std::round(origin.x), std::round(origin.y));
-    if (target.right <= target.left || target.bottom <= target.top)
-        return true;
-    picture->turnedAbout(center - at).drawOver(target, center, radians);
-    cairo_surface_mark_dirty_rectangle(surface, target.left, target.top, target.right - target.left,
-                                       target.bottom - target.top);
-    return true;
+    const double width = cairo_image_surface_get_width(surface);
+    const double height = cairo_image_surface_get_height(surface);
+    target = {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)),
+              cairo_image_surface_get_stride(surface) / 4,
+              static_cast<int>(std::clamp(clip.left, 0.0, width)),
+              static_cast<int>(std::clamp(clip.top, 0.0, height)),
+              static_cast<int>(std::clamp(clip.right, 0.0, width)),
+              static_cast<int>(std::clamp(clip.bottom, 0.0, height))};
+    return target.pixels != nullptr;
 }
 
 void CairoDrawContext::platformClearRect(const CRect& deviceRect) {

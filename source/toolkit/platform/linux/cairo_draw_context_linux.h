@@ -10,6 +10,7 @@
 
 #include "toolkit/cdrawcontext.h"
 #include "toolkit/platform/gradient_pixels.h"
+#include "toolkit/platform/pixel_image.h"
 
 namespace VSTGUI {
 
@@ -62,6 +63,9 @@ private:
     // `hull` (device pixels) holds every pixel the path touches.
     bool fillWithGradientPixels(const CGradient& gradient, const GradientGeometry& geometry,
                                 const CRect& hull);
+    // The surface's pixels within `clip` (device pixels), flushed for writing them directly
+    // (mark them dirty after); false when the surface is no ARGB32 image in memory.
+    bool pixelsWithin(const CRect& clip, PixelTarget& target);
 
     cairo_surface_t* surface;
     cairo_t* cr;

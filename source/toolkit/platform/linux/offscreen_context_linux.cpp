@@ -16,6 +16,7 @@ CairoOffscreenContext::~CairoOffscreenContext() {
 
 CDrawContext* CairoOffscreenContext::getDrawContext() {
     turned.reset();
+    unturned.reset();
     return context.get();
 }
 
@@ -43,6 +44,16 @@ const TurnedPixels& CairoOffscreenContext::turnedAbout(const CPoint& centre) {
         turned.emplace(picture, centre);
     }
     return *turned;
+}
+
+const StillPixels& CairoOffscreenContext::still() {
+    if (!unturned) {
+        context->endDraw();
+        unturned.emplace(
+            PixelImage{reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)),
+                       cairo_image_surface_get_stride(surface) / 4, getWidth(), getHeight()});
+    }
+    return *unturned;
 }
 
 std::unique_ptr<CairoOffscreenContext> createCairoOffscreenContext(int32_t width, int32_t height,

@@ -1,5 +1,5 @@
 // The offscreen context on Linux: a Cairo ARGB32 image surface, also the Cairo backend's
-// layers, which remember how their picture reaches out when it is turned.
+// layers, which remember where their picture is painted and how it reaches out when turned.
 #pragma once
 
 #include <cairo.h>
@@ -9,6 +9,7 @@
 
 #include "toolkit/platform/linux/cairo_draw_context_linux.h"
 #include "toolkit/platform/offscreen_context.h"
+#include "toolkit/platform/still_pixels.h"
 #include "toolkit/platform/turned_pixels.h"
 #include "toolkit/sharedpointer.h"
 
@@ -22,7 +23,7 @@ public:
                           cairo_antialias_t edges);
     ~CairoOffscreenContext() override;
 
-    // Also forgets the measurement below: the picture may change.
+    // Also forgets the measurements below: the picture may change.
     CDrawContext* getDrawContext() override;
     std::vector<uint8_t> readPixels() override;
     bool savePNG(const std::string& path) override;
@@ -32,11 +33,15 @@ public:
     // The picture's painted pixels measured for turning about `centre` (picture pixels);
     // measured again when the centre differs or the context was asked for since.
     const TurnedPixels& turnedAbout(const CPoint& centre);
+    // The picture's painted pixels measured for laying it unturned; measured again when the
+    // context was asked for since.
+    const StillPixels& still();
 
 private:
     cairo_surface_t* surface;
     SharedPointer<CairoDrawContext> context;
     std::optional<TurnedPixels> turned;
+    std::optional<StillPixels> unturned;
 };
 
 // A transparent image of width x height pixels (a valid offscreen size) whose context draws

@@ -1,12 +1,18 @@
 // Antialiasing of the Cairo backend: fine on ordinary surfaces, 4 x 4 samples a pixel on
-// surfaces of 4K-screen size.
+// surfaces of 4K-screen size. Layers laid unturned: the very bytes Cairo's own paint gives.
 #include "toolkit/platform/linux/cairo_draw_context_linux.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <set>
 
+#include "../random_pixels.h"
 #include "toolkit/cgraphicspath.h"
+#include "toolkit/platform/linux/offscreen_context_linux.h"
 #include "toolkit/platform/offscreen_context.h"
 #include "toolkit/sharedpointer.h"
 
@@ -49,6 +55,89 @@ TEST(CairoDrawContext, AntialiasesFinelyUpToTheLargeSurfaceSize) {
 TEST(CairoDrawContext, AntialiasesWithSixteenSamplesOnLargeSurfaces) {
     // 4 x 4 samples: coverage in sixteenths, 17 levels at most
     EXPECT_LE(edgeLevels(1286, 2160), 17u);
+}
+
+// Writes `pixels` (packed rows) into an ARGB32 image surface.
+void fill(cairo_surface_t* surface, const std::vector<uint32_t>& pixels) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+        std::memcpy(data + size_t(y) * stride, pixels.data() + size_t(y) * width,
+                    size_t(width) * 4);
+    cairo_surface_mark_dirty(surface);
+}
+
+std::vector<uint32_t> read(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<uint32_t> pixels(size_t(width) * cairo_image_surface_get_height(surface));
+    for (size_t y = 0; y < pixels.size() / width; ++y)
+        std::memcpy(pixels.data() + y * width, data + y * stride, size_t(width) * 4);
+    return pixels;
+}
+
+// Pictures of every kind of pixel laid over pixels of any value, at offsets that put them
+// partly or wholly beside the surface, through clips that cut their runs anywhere, and drawn
+// anew between some of the lays: the bytes equal those of cairo_paint at the rounded offset.
+TEST(CairoDrawContext, UnturnedLayersGiveTheBytesOfCairoPaint) {
+    std::mt19937 random(2160);
+    std::uniform_int_distribution<uint32_t> word;
+    const int width = 160, height = 100;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* painted = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    std::vector<uint32_t> under(size_t(width) * height);
+    std::unique_ptr<CairoOffscreenContext> layer;
+    for (int round = 0; round < 300; ++round) {
+        if (round % 3 == 0) {
+            const int w = 1 + int(random() % 150), h = 1 + int(random() % 90);
+            layer = createCairoOffscreenContext(w, h, 1.0, CAIRO_ANTIALIAS_FAST);
+            ASSERT_TRUE(layer);
+        }
+        // Drawn anew (its context asked for) now and then, laid as it was in between.
+        if (round % 3 != 2) {
+            layer->getDrawContext();
+            fill(layer->finishedSurface(),
+                 randomStretches(layer->getWidth(), layer->getHeight(), random));
+        }
+        for (uint32_t& p : under)
+            p = word(random);
+        fill(surface, under);
+        fill(painted, under);
+        const CPoint origin(int(random() % 240) - 120 + (round % 2 ? 0.4 : -0.3),
+                            int(random() % 160) - 80);
+        CRect clip(random() % width, random() % height, random() % (width + 1),
+                   random() % (height + 1));
+        if (round % 5 == 0)
+            clip = CRect(0, 0, width, height);
+        clip.normalize();
+
+        auto context = owned(new CairoDrawContext(surface, CRect(0, 0, width, height)));
+        context->setClipRect(clip);
+        ASSERT_TRUE(context->drawLayer(*layer, origin, 0, CPoint(0, 0)));
+        context->endDraw();
+
+        cairo_t* cr = cairo_create(painted);
+        cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, layer->finishedSurface(), std::round(origin.x),
+                                 std::round(origin.y));
+        cairo_paint(cr);
+        cairo_destroy(cr);
+
+        const std::vector<uint32_t> laid = read(surface), expected = read(painted);
+        for (size_t i = 0; i < laid.size(); ++i)
+            ASSERT_EQ(laid[i], expected[i])
+                << "round " << round << ", pixel " << i % width << ", " << i / width << ", layer "
+                << layer->getWidth() << " x " << layer->getHeight() << " at " << origin.x << ", "
+                << origin.y << ", clip " << clip.left << ", " << clip.top << " to " << clip.right
+                << ", " << clip.bottom;
+    }
+    cairo_surface_destroy(surface);
+    cairo_surface_destroy(painted);
 }
 
 } // namespace
