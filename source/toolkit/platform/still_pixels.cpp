@@ -19,6 +19,25 @@ inline bool opaque(uint32_t pixel) {
     return pixel >= 0xFF000000u;
 }
 
+// The first column from x on whose pixel is painted (width when there is none), four at a time
+// through wide transparent stretches.
+inline int skipTransparent(const uint32_t* row, int x, int width) {
+    while (x + 4 <= width && (row[x] | row[x + 1] | row[x + 2] | row[x + 3]) == 0)
+        x += 4;
+    while (x < width && row[x] == 0)
+        ++x;
+    return x;
+}
+
+// The first column from x on whose pixel is not opaque (width when there is none).
+inline int skipOpaque(const uint32_t* row, int x, int width) {
+    while (x + 4 <= width && opaque(row[x] & row[x + 1] & row[x + 2] & row[x + 3]))
+        x += 4;
+    while (x < width && opaque(row[x]))
+        ++x;
+    return x;
+}
+
 } // namespace
 
 StillPixels::StillPixels(const PixelImage& source) : picture(source) {
@@ -26,51 +45,39 @@ StillPixels::StillPixels(const PixelImage& source) : picture(source) {
         return;
     rowRuns.assign(static_cast<size_t>(picture.height) + 1, 0u);
     firstRow = picture.height;
+    const int width = picture.width;
     for (int y = 0; y < picture.height; ++y) {
         rowRuns[static_cast<size_t>(y)] = static_cast<uint32_t>(runs.size());
         const uint32_t* row = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.stride;
-        const int width = picture.width;
-        int x = 0;
-        while (true) {
-            // The next stretch of paint, up to a transparent gap long enough to skip.
-            while (x < width && row[x] == 0)
+        // The start of the run being composited, or -1.
+        int composited = -1;
+        const auto endComposited = [&](int end) {
+            if (composited >= 0)
+                runs.push_back({composited, end, false});
+            composited = -1;
+        };
+        for (int x = 0; x < width;) {
+            if (opaque(row[x])) {
+                const int end = skipOpaque(row, x, width);
+                if (end - x >= kShortestCopy) {
+                    endComposited(x);
+                    runs.push_back({x, end, true});
+                } else if (composited < 0) {
+                    composited = x;
+                }
+                x = end;
+            } else if (row[x] == 0) {
+                const int end = skipTransparent(row, x, width);
+                if (end == width || end - x >= kShortestGap)
+                    endComposited(x);
+                x = end;
+            } else {
+                if (composited < 0)
+                    composited = x;
                 ++x;
-            if (x == width)
-                break;
-            const int from = x;
-            int end = x;
-            while (x < width) {
-                if (row[x] != 0) {
-                    end = ++x;
-                    continue;
-                }
-                const int gap = x;
-                while (x < width && row[x] == 0 && x - gap < kShortestGap)
-                    ++x;
-                if (x == width || row[x] == 0)
-                    break;
             }
-            // Split into long opaque stretches, copied, and the rest, composited.
-            int pending = from;
-            for (int i = from; i < end;) {
-                if (!opaque(row[i])) {
-                    ++i;
-                    continue;
-                }
-                int j = i;
-                while (j < end && opaque(row[j]))
-                    ++j;
-                if (j - i >= kShortestCopy) {
-                    if (i > pending)
-                        runs.push_back({pending, i, false});
-                    runs.push_back({i, j, true});
-                    pending = j;
-                }
-                i = j;
-            }
-            if (end > pending)
-                runs.push_back({pending, end, false});
         }
+        endComposited(width);
         if (runs.size() > rowRuns[static_cast<size_t>(y)]) {
             firstRow = std::min(firstRow, y);
             endRow = y + 1;
