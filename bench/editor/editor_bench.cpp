@@ -127,6 +127,11 @@ void BM_HostChange_4K(benchmark::State& state) {
     auto image = VSTGUI::createOffscreenContext(1286, 2160);
     editor.frame()->drawRect(image->getDrawContext(), CRect(0, 0, 1286, 2160));
     editor.paintInvalidated(image->getDrawContext());
+    // A first turn builds the turning pictures once; it is not what a change costs.
+    for (const double value : {0.9, 0.1}) {
+        editor.plugin().setParamNormalized(1, value);
+        editor.paintInvalidated(image->getDrawContext());
+    }
     double value = 0;
     for (auto _ : state) {
         value = value >= 1 ? 0 : value + 0.01;
