@@ -22,6 +22,19 @@ CPoint pointAt(const float* pts, int index) {
     return CPoint(pts[2 * index], pts[2 * index + 1]);
 }
 
+CPoint lerp(const CPoint& p, const CPoint& q, double t) {
+    return CPoint(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+}
+
+// The blossom of the cubic Bézier curve with control points c at (u, v, w): de Casteljau's
+// construction with a parameter of its own at each level.
+CPoint blossom(const CPoint (&c)[4], const double (&uvw)[3]) {
+    const CPoint q[3] = {lerp(c[0], c[1], uvw[0]), lerp(c[1], c[2], uvw[0]),
+                         lerp(c[2], c[3], uvw[0])};
+    const CPoint r[2] = {lerp(q[0], q[1], uvw[1]), lerp(q[1], q[2], uvw[1])};
+    return lerp(r[0], r[1], uvw[2]);
+}
+
 // Every subpath of the shape, in document coordinates.
 void addShapePaths(CGraphicsPath& path, const NSVGshape& shape) {
     for (const NSVGpath* p = shape.paths; p; p = p->next) {
@@ -91,23 +104,6 @@ CGraphicsTransform svgDrawingTransform(const NSVGimage& document, const CRect& r
                               m.m11 * p.x + m.m12 * p.y + m.dx + rect.left + w / 2,
                               m.m21 * p.x + m.m22 * p.y + m.dy + rect.top + h / 2);
 }
-
-namespace {
-
-CPoint lerp(const CPoint& p, const CPoint& q, double t) {
-    return CPoint(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
-}
-
-// The blossom of the cubic Bézier curve with control points c at (u, v, w): de Casteljau's
-// construction with a parameter of its own at each level.
-CPoint blossom(const CPoint (&c)[4], const double (&uvw)[3]) {
-    const CPoint q[3] = {lerp(c[0], c[1], uvw[0]), lerp(c[1], c[2], uvw[0]),
-                         lerp(c[2], c[3], uvw[0])};
-    const CPoint r[2] = {lerp(q[0], q[1], uvw[1]), lerp(q[1], q[2], uvw[1])};
-    return lerp(r[0], r[1], uvw[2]);
-}
-
-} // namespace
 
 double svgReach(const NSVGimage& document, const CRect& rect, bool stretch) {
     if (!(document.width > 0.f) || !(document.height > 0.f) || !std::isfinite(document.width) ||
