@@ -136,7 +136,19 @@ CGraphicsTransform CDrawContext::getDeviceTransform(const CGraphicsTransform* ex
 }
 
 CRect CDrawContext::getDeviceClipRect() const {
-    CRect clip = state.clipRect;
+    return toDeviceClip(state.clipRect);
+}
+
+CRect CDrawContext::deviceClipFor(const CRect& rect) const {
+    if (!isFinite(rect))
+        return getDeviceClipRect();
+    CRect clip = getCurrentTransform().transform(rect);
+    clip.normalize();
+    return toDeviceClip(clip.bound(surfaceRect));
+}
+
+CRect CDrawContext::toDeviceClip(const CRect& surfaceClip) const {
+    CRect clip = surfaceClip;
     clip.left = std::round(clip.left * scaleFactor);
     clip.top = std::round(clip.top * scaleFactor);
     clip.right = std::round(clip.right * scaleFactor);
@@ -323,5 +335,19 @@ bool CDrawContext::drawLayer(OffscreenContext& /*layer*/, const CPoint& /*origin
                              double /*radians*/, const CPoint& /*center*/) {
     return false;
 }
+
+// --- Kept pixels ---
+
+bool CDrawContext::keepOpaquePixels(const CRect& /*deviceRect*/, KeptPixels& kept) {
+    kept.deviceRect = CRect();
+    kept.pixels.clear();
+    return false;
+}
+
+bool CDrawContext::canPutOpaquePixels(const KeptPixels& /*kept*/) const {
+    return false;
+}
+
+void CDrawContext::putOpaquePixels(const KeptPixels& /*kept*/) {}
 
 } // namespace VSTGUI

@@ -215,6 +215,26 @@ public:
                            const CPoint& center);
     // The clip in whole device pixels.
     CRect getDeviceClipRect() const;
+    // The clip in whole device pixels that setClipRect(rect) would give.
+    CRect deviceClipFor(const CRect& rect) const;
+
+    // --- Kept pixels ---
+    // What the surface shows within a rectangle, copied to be put back later in place of
+    // drawing it again (a view keeps what lies beneath it). Backends whose surface is not in
+    // memory keep nothing (the default).
+    struct KeptPixels {
+        CRect deviceRect; // whole device pixels; empty when nothing is kept
+        std::vector<uint32_t> pixels;
+    };
+    // Copies the surface's pixels within `deviceRect` (whole device pixels inside the surface)
+    // into `kept` when every one of them is opaque, so that putting them back replaces what is
+    // there whatever it is. False, with `kept` emptied, otherwise.
+    virtual bool keepOpaquePixels(const CRect& deviceRect, KeptPixels& kept);
+    // Whether putOpaquePixels can put `kept` back on this context's surface.
+    virtual bool canPutOpaquePixels(const KeptPixels& kept) const;
+    // Puts kept pixels back where they were copied from, inside the clip, whatever the global
+    // alpha; nothing when canPutOpaquePixels is false.
+    virtual void putOpaquePixels(const KeptPixels& kept);
 
 protected:
     // `surfaceRect` in context units; `scaleFactor` device pixels per unit (> 0).
@@ -245,6 +265,8 @@ protected:
     CGraphicsTransform getDeviceTransform(const CGraphicsTransform* extra = nullptr) const;
     // `color` with the global alpha applied.
     CColor deviceColor(const CColor& color) const;
+    // A clip in surface coordinates as whole device pixels.
+    CRect toDeviceClip(const CRect& surfaceClip) const;
     // The stroke width in the path's units (never 0 in platformDrawPath).
     CCoord getStrokeWidth() const { return state.lineWidth; }
 

@@ -131,11 +131,13 @@ void CFrame::forgetViewReferences(CView* view) {
 // --- Repaint and idle ---
 
 void CFrame::invalidRect(const CRect& rect) {
+    ++repaintRequests;
     CRect r = getTransform().transform(rect);
     invalidateWindowRect(r.makeIntegral());
 }
 
 void CFrame::invalidViewArea() {
+    ++repaintRequests;
     invalidateWindowRect(CRect(CPoint(), getViewSize().getSize()));
 }
 
@@ -163,6 +165,7 @@ void CFrame::invalidateWindowRect(const CRect& windowRect) {
 void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
     if (!context)
         return;
+    requestsWhenDrawn = repaintRequests;
     context->saveGlobalState();
     CRect clip;
     context->getClipRect(clip);

@@ -83,6 +83,11 @@ public:
     // Turns dirty marks into repaints, unless views invalidate at once
     // (CView::kDirtyCallAlwaysOnMainThread).
     void idle();
+    // How many repaints have been asked for so far (every invalidation, shown or not): views
+    // that keep what lies beneath them know from it whether anything may have changed since.
+    uint64_t getRepaintRequestCount() const { return repaintRequests; }
+    // Whether a repaint was asked for since drawRect last began.
+    bool repaintRequestedWhileDrawing() const { return repaintRequests != requestsWhenDrawn; }
 
     // --- Pointer ---
     // The pointer position from the window, mapped by the frame's transform. False, leaving
@@ -166,6 +171,8 @@ private:
 
     int eventDepth = 0;
     std::vector<CRect> collectedRects;
+    uint64_t repaintRequests = 0;
+    uint64_t requestsWhenDrawn = 0;
     std::deque<std::function<void()>> afterEvent;
     std::vector<IMouseObserver*> mouseObservers;
     std::vector<IKeyboardHook*> keyboardHooks;

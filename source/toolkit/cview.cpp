@@ -22,6 +22,10 @@ void CView::drawRect(CDrawContext* context, const CRect& /*updateRect*/) {
     draw(context);
 }
 
+bool CView::coversOpaquely(CDrawContext& /*context*/, const CRect& /*rect*/) const {
+    return false;
+}
+
 void CView::setDirty(bool state) {
     if (kDirtyCallAlwaysOnMainThread) {
         setFlag(kDirty, false);

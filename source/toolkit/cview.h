@@ -48,6 +48,11 @@ public:
     virtual void draw(CDrawContext* context);
     // Paints the part `updateRect` (parent coordinates); the default paints everything.
     virtual void drawRect(CDrawContext* context, const CRect& updateRect);
+    // Whether drawing the view into `rect` (parent coordinates, within the view) with
+    // `context` as it is set up for the parent's children now, with full alpha, would make
+    // every device pixel there opaque and independent of what was drawn beneath: its
+    // container then leaves out what lies beneath. The default: false.
+    virtual bool coversOpaquely(CDrawContext& context, const CRect& rect) const;
 
     // --- Repaint ---
     // Marks the view as needing a repaint (see kDirtyCallAlwaysOnMainThread). With the static

@@ -6,6 +6,15 @@
 #include "toolkit/cframe.h"
 
 namespace VSTGUI {
+namespace {
+
+// Whether every point of `inner` lies in `outer`.
+bool holds(const CRect& outer, const CRect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+} // namespace
 
 CViewContainer::CViewContainer(const CRect& size) : CView(size) {}
 
@@ -187,26 +196,60 @@ void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect& rect
 }
 
 void CViewContainer::drawContents(CDrawContext* context, const CRect& clip) {
-    context->saveGlobalState();
-    drawBackgroundRect(context, clip);
-    context->restoreGlobalState();
+    const CRect localClip = transform.inverse().transform(clip);
+    std::size_t first = 0;
+    {
+        CDrawContext::Transform zoom(*context, transform);
+        first = coveringChild(*context, localClip);
+    }
+    if (first == children.size()) {
+        first = 0;
+        context->saveGlobalState();
+        drawBackgroundRect(context, clip);
+        context->restoreGlobalState();
+    }
 
     CDrawContext::Transform zoom(*context, transform);
-    const CRect localClip = transform.inverse().transform(clip);
-    forEachChild([&](CView* child) {
+    for (std::size_t i = first; i < children.size(); ++i) {
+        const SharedPointer<CView> child = children[i];
         if (!child->isVisible())
-            return;
+            continue;
         CRect childClip = child->getViewSize();
         childClip.normalize();
         if (!childClip.rectOverlap(localClip))
-            return;
+            continue;
         childClip.bound(localClip);
         context->saveGlobalState();
         context->setClipRect(childClip);
         context->setGlobalAlpha(context->getGlobalAlpha() * child->getAlphaValue());
         child->drawRect(context, childClip);
         context->restoreGlobalState();
-    });
+    }
+}
+
+std::size_t CViewContainer::coveringChild(CDrawContext& context, const CRect& localClip) const {
+    if (context.getGlobalAlpha() != 1.f || localClip.isEmpty())
+        return children.size();
+    for (std::size_t i = children.size(); i-- > 0;) {
+        const CView* child = children[i].get();
+        CRect size = child->getViewSize();
+        size.normalize();
+        if (child->isVisible() && child->getAlphaValue() == 1.f && holds(size, localClip) &&
+            child->coversOpaquely(context, localClip))
+            return i;
+    }
+    return children.size();
+}
+
+bool CViewContainer::coversOpaquely(CDrawContext& context, const CRect& rect) const {
+    if (!isVisible() || getAlphaValue() != 1.f)
+        return false;
+    const CPoint origin = getViewSize().getTopLeft();
+    CDrawContext::Transform offset(context, CGraphicsTransform().translate(origin));
+    CDrawContext::Transform zoom(context, transform);
+    CRect local = rect;
+    local.offset(-origin.x, -origin.y);
+    return coveringChild(context, transform.inverse().transform(local)) != children.size();
 }
 
 void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {

@@ -121,6 +121,8 @@ public:
     // afterwards.
     void drawRect(CDrawContext* context, const CRect& updateRect) override;
     void draw(CDrawContext* context) override { drawRect(context, getViewSize()); }
+    // When a visible child with full alpha covers the part of `rect` it lies under.
+    bool coversOpaquely(CDrawContext& context, const CRect& rect) const override;
     // The colour painted behind the children (default opaque black): painted when the
     // container is not transparent, or when it is and the colour is not opaque.
     void setBackgroundColor(const CColor& color);
@@ -182,7 +184,8 @@ protected:
     // transform).
     virtual void drawBackgroundRect(CDrawContext* context, const CRect& rect);
     // Paints background and children into `clip` (the container's own coordinates, before
-    // its transform), which the context is already clipped to.
+    // its transform), which the context is already clipped to. What the topmost child that
+    // covers all of the clip opaquely (coversOpaquely) lies over is left out.
     void drawContents(CDrawContext* context, const CRect& clip);
 
 private:
@@ -191,6 +194,9 @@ private:
     CView* collectViewsAt(const CPoint& where, ViewList* views,
                           const GetViewOptions& options) const;
     bool canAdopt(CView* view) const;
+    // The index of the topmost child covering `localClip` (children's coordinates, the
+    // context set up for them) opaquely; the number of children when none does.
+    std::size_t coveringChild(CDrawContext& context, const CRect& localClip) const;
     void autosizeChildren(const CRect& oldSize, const CRect& newSize);
     void detachChild(const SharedPointer<CView>& child, bool withForget);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/cframe.h"
 #include "views/draw_svg.h"
 
 namespace tovrin {
@@ -47,12 +48,71 @@ double TurningKnob::drawnAngle() const {
     return angle;
 }
 
-void TurningKnob::drawnAt(double angle) {
+void TurningKnob::draw(CDrawContext* context) {
+    const double angle = drawnAngle();
+    const CRect clip = context->getDeviceClipRect();
+    if (beneathKeptFor(*context, clip)) {
+        context->putOpaquePixels(beneath);
+    } else {
+        drawBeneath(context);
+        keepBeneath(*context);
+    }
+    drawTurning(context, angle);
     drawn = true;
     drawnSize = getViewSize();
     drawnAlpha = getAlphaValue();
     lastAngle = angle;
     setDirty(false);
+}
+
+bool TurningKnob::coversOpaquely(CDrawContext& context, const CRect& rect) const {
+    return beneathKeptFor(context, context.deviceClipFor(rect));
+}
+
+CRect TurningKnob::turningArea() const {
+    const CRect& size = getViewSize();
+    if (size != reachSize) {
+        reach = turningReach(size) + kInterpolationReach;
+        reachSize = size;
+    }
+    const CPoint centre = size.getCenter();
+    CRect area(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
+    return area.bound(size);
+}
+
+CRect TurningKnob::turningDeviceArea(const CDrawContext& context) const {
+    // The square widened to whole device pixels, as the frame widens a repaint, within the
+    // pixels the view's own clip gives.
+    CRect device = context.getCurrentDeviceTransform().transform(turningArea());
+    device.normalize();
+    device.makeIntegral();
+    return device.bound(context.deviceClipFor(getViewSize()));
+}
+
+bool TurningKnob::beneathKeptFor(const CDrawContext& context, const CRect& deviceRect) const {
+    const CFrame* frame = getFrame();
+    const CRect& kept = beneath.deviceRect;
+    return frame && !kept.isEmpty() && frame->getRepaintRequestCount() == beneathRequests &&
+           getAlphaValue() == 1.f && context.getGlobalAlpha() == 1.f &&
+           context.getCurrentDeviceTransform() == beneathTransform &&
+           deviceRect.left >= kept.left && deviceRect.top >= kept.top &&
+           deviceRect.right <= kept.right && deviceRect.bottom <= kept.bottom &&
+           context.canPutOpaquePixels(beneath);
+}
+
+void TurningKnob::keepBeneath(CDrawContext& context) {
+    const CFrame* frame = getFrame();
+    const CRect area = turningDeviceArea(context);
+    const CRect clip = context.getDeviceClipRect();
+    // Kept only when all of it was drawn in this pass, with nothing asked to change since the
+    // pass began.
+    if (!frame || frame->repaintRequestedWhileDrawing() || getAlphaValue() != 1.f ||
+        context.getGlobalAlpha() != 1.f || area.isEmpty() || area.left < clip.left ||
+        area.top < clip.top || area.right > clip.right || area.bottom > clip.bottom ||
+        !context.keepOpaquePixels(area, beneath))
+        return;
+    beneathTransform = context.getCurrentDeviceTransform();
+    beneathRequests = frame->getRepaintRequestCount();
 }
 
 void TurningKnob::invalid() {
@@ -62,16 +122,16 @@ void TurningKnob::invalid() {
         CKnobBase::invalid();
         return;
     }
-    if (size != reachSize) {
-        reach = turningReach(size) + kInterpolationReach;
-        reachSize = size;
-    }
-    const CPoint centre = size.getCenter();
-    CRect area(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
-    area.bound(size);
+    const CRect area = turningArea();
     setDirty(false);
-    if (!area.isEmpty())
-        invalidRect(area);
+    if (area.isEmpty())
+        return;
+    // What lies beneath stays as kept through the knob's own repaint.
+    const CFrame* frame = getFrame();
+    const bool keptStaysRight = frame && frame->getRepaintRequestCount() == beneathRequests;
+    invalidRect(area);
+    if (keptStaysRight)
+        beneathRequests = frame->getRepaintRequestCount();
 }
 
 void TurningKnob::setVisible(bool state) {
@@ -85,14 +145,14 @@ SpecialKnob::SpecialKnob(const CRect& size, IControlListener* listener, int32_t 
     : TurningKnob(size, listener, tag, startDegrees, endDegrees, steps),
       layers{SvgDocument(layer1), SvgDocument(layer2), SvgDocument(layer3), SvgDocument(layer4)} {}
 
-void SpecialKnob::draw(CDrawContext* context) {
-    const double angle = drawnAngle();
-    const CGraphicsTransform still;
-    layers[0].draw(context, getViewSize(), false, still);
-    layers[1].draw(context, getViewSize(), false, rotation(-0.5 * angle));
-    layers[2].draw(context, getViewSize(), false, still);
-    layers[3].draw(context, getViewSize(), false, rotation(angle));
-    drawnAt(angle);
+void SpecialKnob::drawBeneath(CDrawContext* context) {
+    layers[0].draw(context, getViewSize(), false, CGraphicsTransform());
+}
+
+void SpecialKnob::drawTurning(CDrawContext* context, double radians) {
+    layers[1].draw(context, getViewSize(), false, rotation(-0.5 * radians));
+    layers[2].draw(context, getViewSize(), false, CGraphicsTransform());
+    layers[3].draw(context, getViewSize(), false, rotation(radians));
 }
 
 double SpecialKnob::turningReach(const CRect& rect) const {
@@ -103,10 +163,8 @@ SpinKnob::SpinKnob(const CRect& size, IControlListener* listener, int32_t tag, f
                    float endDegrees, const char* svgText, int32_t steps)
     : TurningKnob(size, listener, tag, startDegrees, endDegrees, steps), document(svgText) {}
 
-void SpinKnob::draw(CDrawContext* context) {
-    const double angle = drawnAngle();
-    document.draw(context, getViewSize(), false, rotation(angle));
-    drawnAt(angle);
+void SpinKnob::drawTurning(CDrawContext* context, double radians) {
+    document.draw(context, getViewSize(), false, rotation(radians));
 }
 
 double SpinKnob::turningReach(const CRect& rect) const {

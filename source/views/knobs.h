@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "toolkit/cdrawcontext.h"
 #include "toolkit/cknobbase.h"
 #include "views/svg_document.h"
 
@@ -29,24 +30,44 @@ void setKnobAngles(VSTGUI::CKnobBase& knob, float startDegrees, float endDegrees
 // drawn at its current size and alpha and is visible and attached; any other repaint covers
 // the whole view. (A container that removes a knob in the same moment its value changes, before
 // a paint, has the rest of its area repainted only by what it invalidates itself.)
+//
+// Drawn whole at full alpha in its frame, the knob keeps a copy of what lies beneath its turning
+// layers in that square (the drawing beneath, with its own still layers beneath them, when
+// the context keeps pixels and they are all opaque). Until anything in the frame asks for a
+// repaint other than the knob's own changes of value, it then covers the square opaquely and
+// puts the copy back there in place of everything beneath.
 class TurningKnob : public VSTGUI::CKnobBase {
 public:
     void invalid() override;
     void setVisible(bool state) override;
+    void draw(VSTGUI::CDrawContext* context) final;
+    bool coversOpaquely(VSTGUI::CDrawContext& context, const VSTGUI::CRect& rect) const override;
 
 protected:
     TurningKnob(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag,
                 float startDegrees, float endDegrees, int32_t steps);
     ~TurningKnob() override = default;
 
-    // The angle, in radians, at which the turning layers are drawn for the current value.
-    double drawnAngle() const;
-    // To be called by draw() once drawn at `angle`.
-    void drawnAt(double angle);
+    // Draws the layers beneath the turning ones that do not turn (none by default).
+    virtual void drawBeneath(VSTGUI::CDrawContext* /*context*/) {}
+    // Draws the rest, the turning layers at `radians`.
+    virtual void drawTurning(VSTGUI::CDrawContext* context, double radians) = 0;
     // How far from the centre of `rect` the turning layers reach when drawn in it.
     virtual double turningReach(const VSTGUI::CRect& rect) const = 0;
 
 private:
+    // The angle, in radians, at which the turning layers are drawn for the current value.
+    double drawnAngle() const;
+    // The square the turning layers reach, within the view (parent coordinates).
+    VSTGUI::CRect turningArea() const;
+    // That square in whole device pixels of `context`.
+    VSTGUI::CRect turningDeviceArea(const VSTGUI::CDrawContext& context) const;
+    // Whether the kept pixels can stand for everything beneath within `deviceRect`.
+    bool beneathKeptFor(const VSTGUI::CDrawContext& context, const VSTGUI::CRect& deviceRect) const;
+    // Keeps what lies beneath the turning square after the knob's still layers were drawn
+    // there, when the whole square is being drawn.
+    void keepBeneath(VSTGUI::CDrawContext& context);
+
     int32_t steps;
     bool drawn = false;
     VSTGUI::CRect drawnSize;
@@ -55,6 +76,12 @@ private:
     // turningReach of the last size asked about.
     mutable VSTGUI::CRect reachSize;
     mutable double reach = 0;
+    // What lies beneath the turning square, the device transform it was kept under, and the
+    // frame's repaint requests it stays right for (the count when kept, moved on by the
+    // knob's own narrowed repaints).
+    VSTGUI::CDrawContext::KeptPixels beneath;
+    VSTGUI::CGraphicsTransform beneathTransform;
+    uint64_t beneathRequests = 0;
 };
 
 // Four layers: 1 and 3 still, 2 turning against the value at half its angle, 4 turning with it;
@@ -65,10 +92,10 @@ public:
                 float startDegrees, float endDegrees, const char* layer1, const char* layer2,
                 const char* layer3, const char* layer4, int32_t steps);
 
-    void draw(VSTGUI::CDrawContext* context) override;
-
 protected:
     ~SpecialKnob() override = default;
+    void drawBeneath(VSTGUI::CDrawContext* context) override;
+    void drawTurning(VSTGUI::CDrawContext* context, double radians) override;
     double turningReach(const VSTGUI::CRect& rect) const override;
 
 private:
@@ -81,10 +108,9 @@ public:
     SpinKnob(const VSTGUI::CRect& size, VSTGUI::IControlListener* listener, int32_t tag,
              float startDegrees, float endDegrees, const char* svgText, int32_t steps);
 
-    void draw(VSTGUI::CDrawContext* context) override;
-
 protected:
     ~SpinKnob() override = default;
+    void drawTurning(VSTGUI::CDrawContext* context, double radians) override;
     double turningReach(const VSTGUI::CRect& rect) const override;
 
 private:

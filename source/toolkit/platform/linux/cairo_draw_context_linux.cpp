@@ -306,6 +306,68 @@ bool CairoDrawContext::drawLayer(OffscreenContext& layer, const CPoint& origin, 
     return true;
 }
 
+bool CairoDrawContext::keepOpaquePixels(const CRect& deviceRect, KeptPixels& kept) {
+    kept.deviceRect = CRect();
+    PixelTarget target{};
+    if (deviceRect.isEmpty() || !pixelsWithin(deviceRect, target) ||
+        target.left != deviceRect.left || target.top != deviceRect.top ||
+        target.right != deviceRect.right || target.bottom != deviceRect.bottom) {
+        kept.pixels.clear();
+        return false;
+    }
+    const int width = target.right - target.left;
+    try {
+        kept.pixels.resize(static_cast<size_t>(width) * (target.bottom - target.top));
+    } catch (const std::bad_alloc&) {
+        kept.pixels = {};
+        return false;
+    }
+    uint32_t alpha = 0xFF000000u;
+    uint32_t* out = kept.pixels.data();
+    for (int y = target.top; y < target.bottom; ++y, out += width) {
+        const uint32_t* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
+        for (int x = 0; x < width; ++x) {
+            out[x] = row[target.left + x];
+            alpha &= out[x];
+        }
+    }
+    if (alpha != 0xFF000000u) {
+        kept.pixels.clear();
+        return false;
+    }
+    kept.deviceRect = deviceRect;
+    return true;
+}
+
+bool CairoDrawContext::canPutOpaquePixels(const KeptPixels& kept) const {
+    const CRect& r = kept.deviceRect;
+    return !r.isEmpty() && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 && r.left >= 0 &&
+           r.top >= 0 && r.right <= cairo_image_surface_get_width(surface) &&
+           r.bottom <= cairo_image_surface_get_height(surface) &&
+           kept.pixels.size() == static_cast<size_t>(r.getWidth() * r.getHeight());
+}
+
+void CairoDrawContext::putOpaquePixels(const KeptPixels& kept) {
+    if (!canPutOpaquePixels(kept))
+        return;
+    CRect clip = getDeviceClipRect();
+    clip.bound(kept.deviceRect);
+    PixelTarget target{};
+    if (clip.isEmpty() || !pixelsWithin(clip, target) || target.right <= target.left ||
+        target.bottom <= target.top)
+        return;
+    const auto width = static_cast<ptrdiff_t>(kept.deviceRect.getWidth());
+    const auto left = static_cast<ptrdiff_t>(kept.deviceRect.left);
+    const auto top = static_cast<ptrdiff_t>(kept.deviceRect.top);
+    for (int y = target.top; y < target.bottom; ++y)
+        std::copy_n(kept.pixels.data() + (y - top) * width + (target.left - left),
+                    target.right - target.left,
+                    target.pixels + static_cast<ptrdiff_t>(y) * target.stride + target.left);
+    cairo_surface_mark_dirty_rectangle(surface, target.left, target.top, target.right - target.left,
+                                       target.bottom - target.top);
+}
+
 bool CairoDrawContext::pixelsWithin(const CRect& clip, PixelTarget& target) {
     if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)

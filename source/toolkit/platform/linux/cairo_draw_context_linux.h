@@ -38,6 +38,11 @@ public:
     bool drawLayer(OffscreenContext& layer, const CPoint& origin, double radians,
                    const CPoint& center) override;
 
+    // Kept pixels: surfaces that are ARGB32 images in memory.
+    bool keepOpaquePixels(const CRect& deviceRect, KeptPixels& kept) override;
+    bool canPutOpaquePixels(const KeptPixels& kept) const override;
+    void putOpaquePixels(const KeptPixels& kept) override;
+
     // Flushes drawing to the surface.
     void endDraw() override;
     cairo_surface_t* getSurface() const { return surface; }
