@@ -150,3 +150,84 @@ TEST(ViewPainting, FramePaintsUnderItsZoomAndLeavesTheContextAsItWas) {
     EXPECT_EQ(kRed, canvas.at(99, 99));
     frame->forget();
 }
+
+namespace {
+
+// A fill that says it covers whatever part of itself is asked about, when `covers`.
+class CoveringView : public FillView {
+public:
+    using FillView::FillView;
+    bool coversOpaquely(CDrawContext&, const CRect&) const override { return covers; }
+    bool covers = true;
+};
+
+// Counts the background paints it is asked for.
+class CountingContainer : public CViewContainer {
+public:
+    using CViewContainer::CViewContainer;
+    int backgrounds = 0;
+
+protected:
+    void drawBackgroundRect(CDrawContext* context, const CRect& rect) override {
+        ++backgrounds;
+        CViewContainer::drawBackgroundRect(context, rect);
+    }
+};
+
+} // namespace
+
+// What the topmost child covering the whole repaint opaquely lies over is left out, also by an
+// outer container whose child holds that view; anything less than full cover paints it all.
+TEST(ViewPainting, WhatACoveringChildLiesOverIsLeftOut) {
+    const struct {
+        const char* name;
+        CRect update; // outer coordinates; the covering view spans (30, 30) ... (70, 70)
+        bool covers;
+        bool visible;
+        float alpha;
+        float contextAlpha;
+        bool leftOut;
+    } cases[] = {
+        {"inside", CRect(35, 35, 65, 65), true, true, 1.f, 1.f, true},
+        {"its whole rectangle", CRect(30, 30, 70, 70), true, true, 1.f, 1.f, true},
+        {"partly outside", CRect(25, 35, 65, 65), true, true, 1.f, 1.f, false},
+        {"not covering", CRect(35, 35, 65, 65), false, true, 1.f, 1.f, false},
+        {"hidden", CRect(35, 35, 65, 65), true, false, 1.f, 1.f, false},
+        {"translucent", CRect(35, 35, 65, 65), true, true, 0.5f, 1.f, false},
+        {"under a translucent context", CRect(35, 35, 65, 65), true, true, 1.f, 0.5f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(100, 100);
+        ASSERT_TRUE(canvas.context());
+        auto* outer = new CountingContainer(CRect(0, 0, 100, 100));
+        auto* outerBelow = new FillView(CRect(0, 0, 100, 100), kRed);
+        auto* inner = new CountingContainer(CRect(20, 20, 80, 80));
+        auto* innerBelow = new FillView(CRect(0, 0, 60, 60), kBlue);
+        auto* covering = new CoveringView(CRect(10, 10, 50, 50), kGreen);
+        auto* above = new FillView(CRect(15, 15, 20, 20), kRed);
+        outer->addView(outerBelow);
+        outer->addView(inner);
+        inner->addView(innerBelow);
+        inner->addView(covering);
+        inner->addView(above);
+        covering->covers = c.covers;
+        covering->setVisible(c.visible);
+        covering->setAlphaValue(c.alpha);
+        canvas.context()->saveGlobalState();
+        canvas.context()->setGlobalAlpha(c.contextAlpha);
+
+        outer->drawRect(canvas.context(), c.update);
+        canvas.context()->restoreGlobalState();
+
+        const int drawnBeneath = outer->backgrounds + inner->backgrounds +
+                                 static_cast<int>(outerBelow->updates.size()) +
+                                 static_cast<int>(innerBelow->updates.size());
+        EXPECT_EQ(c.leftOut ? 0 : 4, drawnBeneath);
+        EXPECT_EQ(c.visible ? 1u : 0u, covering->updates.size());
+        EXPECT_EQ(1u, above->updates.size());
+        if (c.leftOut)
+            EXPECT_EQ(kGreen, canvas.at(40, 40));
+        outer->forget();
+    }
+}

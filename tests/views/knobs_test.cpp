@@ -205,3 +205,76 @@ TEST(TurningKnob, HidingAfterAValueChangeRepaintsTheWholeKnob) {
     t.knob->setVisible(false);
     EXPECT_EQ((std::vector<CRect>{kKnobSize}), t.window->invalidRects());
 }
+
+namespace {
+
+// A rectangle of one colour that counts its paints.
+class Patch : public CView {
+public:
+    explicit Patch(const CRect& size) : CView(size) {}
+    void draw(CDrawContext* context) override {
+        ++paints;
+        context->setDrawMode(kAliasing);
+        context->setFillColor(colour);
+        context->drawRect(getViewSize(), kDrawFilled);
+        CView::draw(context);
+    }
+    CColor colour{0, 0, 200};
+    int paints = 0;
+};
+
+} // namespace
+
+// Once drawn whole, a knob puts back what lies beneath its turning needle in place of having it
+// painted again, until anything else asks for a repaint: every repaint then shows what a whole
+// new paint shows.
+TEST(TurningKnob, PutsBackWhatLiesBeneathUntilAnythingElseChanges) {
+    KnobInFrame t;
+    auto* beneath = new Patch(CRect(40, 40, 60, 60)); // under the needle's square
+    t.frame->addView(beneath, t.knob);
+    const CRect whole(0, 0, 200, 200);
+    auto shown = createOffscreenContext(200, 200);
+    if (!shown)
+        GTEST_SKIP() << "no offscreen drawing without the platform's display";
+    const auto repaint = [&] {
+        for (const CRect& r : t.window->invalidRects())
+            t.frame->drawRect(shown->getDrawContext(), r);
+        t.window->clearInvalidRects();
+    };
+    const auto expectAsAWholePaint = [&] {
+        auto fresh = createOffscreenContext(200, 200);
+        t.frame->drawRect(fresh->getDrawContext(), whole);
+        EXPECT_TRUE(shown->readPixels() == fresh->readPixels());
+    };
+    t.frame->drawRect(shown->getDrawContext(), whole);
+    t.window->clearInvalidRects();
+
+    const int paintsBefore = beneath->paints;
+    t.knob->setValue(0.8f);
+    t.knob->invalid();
+    repaint();
+    EXPECT_EQ(paintsBefore, beneath->paints); // put back, not painted
+    expectAsAWholePaint();
+
+    const std::function<void()> changes[] = {
+        [&] {
+            beneath->colour = CColor(0, 200, 0);
+            beneath->invalid();
+        },
+        [&] {
+            beneath->colour = CColor(200, 0, 0);
+            beneath->invalid();
+            t.knob->setValue(0.3f);
+            t.knob->invalid();
+        },
+        [&] {
+            t.knob->setValue(0.6f);
+            t.knob->invalid();
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        repaint();
+        expectAsAWholePaint();
+    }
+}

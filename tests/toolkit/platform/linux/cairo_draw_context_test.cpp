@@ -141,3 +141,65 @@ TEST(CairoDrawContext, UnturnedLayersGiveTheBytesOfCairoPaint) {
 }
 
 } // namespace
+
+namespace {
+
+// Fills `rect` (device pixels at scale 1) with one colour, aliased.
+void fill(CDrawContext& context, const CRect& rect, const CColor& colour) {
+    context.setDrawMode(kAliasing);
+    context.setFillColor(colour);
+    context.drawRect(rect, kDrawFilled);
+}
+
+} // namespace
+
+// Kept pixels: only an area of opaque pixels inside the surface is kept; put back, it replaces
+// whatever is there inside the clip, whatever the global alpha, and nothing outside it.
+TEST(CairoDrawContext, KeepsOpaquePixelsAndPutsThemBackInsideTheClip) {
+    auto offscreen = createOffscreenContext(40, 30);
+    ASSERT_TRUE(offscreen);
+    CDrawContext& context = *offscreen->getDrawContext();
+    fill(context, CRect(0, 0, 40, 30), CColor(10, 20, 30));
+    fill(context, CRect(12, 8, 20, 16), CColor(200, 100, 50));
+    context.clearRect(CRect(30, 0, 40, 10));
+    fill(context, CRect(30, 0, 40, 10), CColor(0, 0, 0, 128));
+    const std::vector<uint8_t> before = offscreen->readPixels();
+
+    CDrawContext::KeptPixels kept;
+    EXPECT_FALSE(context.canPutOpaquePixels(kept));
+    for (const CRect refused :
+         {CRect(25, 0, 35, 10), CRect(-1, 0, 10, 10), CRect(0, 0, 41, 10), CRect(5, 5, 5, 10)}) {
+        kept.deviceRect = CRect(1, 1, 2, 2);
+        kept.pixels.assign(1, 0xFF000000u);
+        EXPECT_FALSE(context.keepOpaquePixels(refused, kept));
+        EXPECT_TRUE(kept.deviceRect.isEmpty());
+        EXPECT_TRUE(kept.pixels.empty());
+    }
+    const CRect area(10, 5, 25, 20);
+    ASSERT_TRUE(context.keepOpaquePixels(area, kept));
+    EXPECT_EQ(area, kept.deviceRect);
+    EXPECT_TRUE(context.canPutOpaquePixels(kept));
+
+    fill(context, CRect(0, 0, 40, 30), CColor(255, 255, 255));
+    context.saveGlobalState();
+    context.setClipRect(CRect(0, 0, 20, 30));
+    context.setGlobalAlpha(0.25f);
+    context.putOpaquePixels(kept);
+    context.restoreGlobalState();
+
+    const std::vector<uint8_t> after = offscreen->readPixels();
+    const auto pixel = [](const std::vector<uint8_t>& pixels, int x, int y) {
+        const uint8_t* p = &pixels[(size_t(y) * 40 + size_t(x)) * 4];
+        return CColor(p[0], p[1], p[2], p[3]);
+    };
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool restored = x >= 10 && x < 20 && y >= 5 && y < 20;
+            ASSERT_EQ(restored ? pixel(before, x, y) : CColor(255, 255, 255), pixel(after, x, y))
+                << x << ", " << y;
+        }
+
+    auto smaller = createOffscreenContext(20, 20);
+    ASSERT_TRUE(smaller);
+    EXPECT_FALSE(smaller->getDrawContext()->canPutOpaquePixels(kept));
+}
