@@ -166,6 +166,7 @@ void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
     if (!context)
         return;
     requestsWhenDrawn = repaintRequests;
+    drawing = true;
     context->saveGlobalState();
     CRect clip;
     context->getClipRect(clip);
@@ -175,6 +176,7 @@ void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
     if (!clip.isEmpty())
         drawContents(context, clip);
     context->restoreGlobalState();
+    drawing = false;
     setDirty(false);
 }
 

@@ -86,7 +86,8 @@ public:
     // How many repaints have been asked for so far (every invalidation, shown or not): views
     // that keep what lies beneath them know from it whether anything may have changed since.
     uint64_t getRepaintRequestCount() const { return repaintRequests; }
-    // Whether a repaint was asked for since drawRect last began.
+    // Whether drawRect is painting now, and whether a repaint was asked for since it began.
+    bool isDrawing() const { return drawing; }
     bool repaintRequestedWhileDrawing() const { return repaintRequests != requestsWhenDrawn; }
 
     // --- Pointer ---
@@ -173,6 +174,7 @@ private:
     std::vector<CRect> collectedRects;
     uint64_t repaintRequests = 0;
     uint64_t requestsWhenDrawn = 0;
+    bool drawing = false;
     std::deque<std::function<void()>> afterEvent;
     std::vector<IMouseObserver*> mouseObservers;
     std::vector<IKeyboardHook*> keyboardHooks;

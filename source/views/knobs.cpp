@@ -92,8 +92,9 @@ CRect TurningKnob::turningDeviceArea(const CDrawContext& context) const {
 bool TurningKnob::beneathKeptFor(const CDrawContext& context, const CRect& deviceRect) const {
     const CFrame* frame = getFrame();
     const CRect& kept = beneath.deviceRect;
-    return frame && !kept.isEmpty() && frame->getRepaintRequestCount() == beneathRequests &&
-           getAlphaValue() == 1.f && context.getGlobalAlpha() == 1.f &&
+    return frame && frame->isDrawing() && !kept.isEmpty() &&
+           frame->getRepaintRequestCount() == beneathRequests && getAlphaValue() == 1.f &&
+           context.getGlobalAlpha() == 1.f &&
            context.getCurrentDeviceTransform() == beneathTransform &&
            deviceRect.left >= kept.left && deviceRect.top >= kept.top &&
            deviceRect.right <= kept.right && deviceRect.bottom <= kept.bottom &&
@@ -106,10 +107,10 @@ void TurningKnob::keepBeneath(CDrawContext& context) {
     const CRect clip = context.getDeviceClipRect();
     // Kept only when all of it was drawn in this pass, with nothing asked to change since the
     // pass began.
-    if (!frame || frame->repaintRequestedWhileDrawing() || getAlphaValue() != 1.f ||
-        context.getGlobalAlpha() != 1.f || area.isEmpty() || area.left < clip.left ||
-        area.top < clip.top || area.right > clip.right || area.bottom > clip.bottom ||
-        !context.keepOpaquePixels(area, beneath))
+    if (!frame || !frame->isDrawing() || frame->repaintRequestedWhileDrawing() ||
+        getAlphaValue() != 1.f || context.getGlobalAlpha() != 1.f || area.isEmpty() ||
+        area.left < clip.left || area.top < clip.top || area.right > clip.right ||
+        area.bottom > clip.bottom || !context.keepOpaquePixels(area, beneath))
         return;
     beneathTransform = context.getCurrentDeviceTransform();
     beneathRequests = frame->getRepaintRequestCount();

@@ -226,8 +226,9 @@ TEST(ViewPainting, WhatACoveringChildLiesOverIsLeftOut) {
         EXPECT_EQ(c.leftOut ? 0 : 4, drawnBeneath);
         EXPECT_EQ(c.visible ? 1u : 0u, covering->updates.size());
         EXPECT_EQ(1u, above->updates.size());
-        if (c.leftOut)
+        if (c.leftOut) {
             EXPECT_EQ(kGreen, canvas.at(40, 40));
+        }
         outer->forget();
     }
 }

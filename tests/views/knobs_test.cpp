@@ -248,12 +248,16 @@ TEST(TurningKnob, PutsBackWhatLiesBeneathUntilAnythingElseChanges) {
     };
     t.frame->drawRect(shown->getDrawContext(), whole);
     t.window->clearInvalidRects();
+    CDrawContext::KeptPixels probe; // whether this platform's offscreen images keep pixels
+    const bool keeps = shown->getDrawContext()->keepOpaquePixels(CRect(0, 0, 1, 1), probe);
 
     const int paintsBefore = beneath->paints;
     t.knob->setValue(0.8f);
     t.knob->invalid();
     repaint();
-    EXPECT_EQ(paintsBefore, beneath->paints); // put back, not painted
+    if (keeps) {
+        EXPECT_EQ(paintsBefore, beneath->paints); // put back, not painted
+    }
     expectAsAWholePaint();
 
     const std::function<void()> changes[] = {
