@@ -103,7 +103,12 @@ bool TurningKnob::beneathKeptFor(const CDrawContext& context, const CRect& devic
 
 void TurningKnob::keepBeneath(CDrawContext& context) {
     const CFrame* frame = getFrame();
+    // Not before the first change of value has measured the square: opening stays as cheap.
+    if (reachSize != getViewSize())
+        return;
     const CRect area = turningDeviceArea(context);
+    if (beneathKeptFor(context, area))
+        return; // what was drawn there is what was kept
     const CRect clip = context.getDeviceClipRect();
     // Kept only when all of it was drawn in this pass, with nothing asked to change since the
     // pass began.

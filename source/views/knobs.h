@@ -31,12 +31,12 @@ void setKnobAngles(VSTGUI::CKnobBase& knob, float startDegrees, float endDegrees
 // the whole view. (A container that removes a knob in the same moment its value changes, before
 // a paint, has the rest of its area repainted only by what it invalidates itself.)
 //
-// Drawn whole at full alpha in a paint of its frame, the knob keeps a copy of what lies
-// beneath its turning layers in that square (the drawing beneath, with its own still layers
-// beneath them, when the context keeps pixels and they are all opaque). In the frame's later
-// paints under the same device transform, until anything in the frame asks for a repaint
-// other than the knob's own changes of value, it covers the square opaquely and puts the copy
-// back there in place of everything beneath.
+// Once it has drawn all of that square at full alpha in a paint of its frame, after a first
+// change of value, the knob keeps a copy of what lies beneath its turning layers there (the
+// drawing beneath, with its own still layers beneath them, when the context keeps pixels and
+// they are all opaque). In the frame's later paints under the same device transform, until
+// anything in the frame asks for a repaint other than the knob's own changes of value, it
+// covers the square opaquely and puts the copy back there in place of everything beneath.
 class TurningKnob : public VSTGUI::CKnobBase {
 public:
     void invalid() override;

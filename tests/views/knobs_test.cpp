@@ -225,9 +225,9 @@ public:
 
 } // namespace
 
-// Once drawn whole, a knob puts back what lies beneath its turning needle in place of having it
-// painted again, until anything else asks for a repaint: every repaint then shows what a whole
-// new paint shows.
+// Once it has drawn all of its turning square, a knob puts back what lies beneath its needle
+// there in place of having it painted again, until anything else asks for a repaint: every
+// repaint shows what a whole new paint shows.
 TEST(TurningKnob, PutsBackWhatLiesBeneathUntilAnythingElseChanges) {
     KnobInFrame t;
     auto* beneath = new Patch(CRect(40, 40, 60, 60)); // under the needle's square
@@ -251,6 +251,10 @@ TEST(TurningKnob, PutsBackWhatLiesBeneathUntilAnythingElseChanges) {
     CDrawContext::KeptPixels probe; // whether this platform's offscreen images keep pixels
     const bool keeps = shown->getDrawContext()->keepOpaquePixels(CRect(0, 0, 1, 1), probe);
 
+    // The first change measures the square and keeps what lies beneath; the next puts it back.
+    t.knob->setValue(0.9f);
+    t.knob->invalid();
+    repaint();
     const int paintsBefore = beneath->paints;
     t.knob->setValue(0.8f);
     t.knob->invalid();
