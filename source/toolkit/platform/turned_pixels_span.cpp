@@ -1,5 +1,8 @@
 #include "toolkit/platform/turned_pixels_span.h"
 
+#include "toolkit/platform/turned_pixels_lanes.h"
+#include "toolkit/platform/turned_pixels_span_avx2.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -71,93 +74,38 @@ inline uint32_t layPixel(const TurnedTexels& picture, int64_t a, int64_t b, uint
 }
 
 #if defined(__SSE2__)
-// Four pixels at a time, the same arithmetic as mix and over on 16-bit lanes: pixels split into
-// their blue and red bytes (one lane each) and their green and alpha bytes. Every sum there stays
-// below 65536 (channels up to 255, weights up to 256), so the lanes give exactly the bytes the
-// 32-bit words give.
-
-// a · 256 + (b − a) · w + 128 on each lane: a · (256 − w) + b · w + 128 with one product. Worked
-// modulo 65536, the true value is at most 65408, so it comes out exact.
-inline __m128i mixSum(__m128i a, __m128i b, __m128i w) {
-    return _mm_add_epi16(
-        _mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), w)),
-        _mm_set1_epi16(0x80));
-}
-
-// The two pixels at `p` and the two a row below them.
-inline void readPair(const uint32_t* p, std::ptrdiff_t row, __m128i& top, __m128i& bottom) {
-    top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + row));
-}
-
-// The low 16 bits of four positions, each in both lanes of its pixel.
-inline __m128i fractions(int64_t position, int64_t step) {
-    const auto f = [&](int i) {
-        return static_cast<short>(static_cast<uint16_t>(position + i * step));
-    };
-    return _mm_set_epi16(f(3), f(3), f(2), f(2), f(1), f(1), f(0), f(0));
-}
-
-// Lays out[0] ... out[count - 1], a multiple of four pixels that all read inside the picture,
-// four at a time.
-void layFours(const uint32_t* pixels, std::ptrdiff_t w, int64_t a, int64_t b, int64_t aStep,
-              int64_t bStep, uint32_t* out, int count) {
-    const __m128i low = _mm_set1_epi32(0x00FF00FF);
-    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
-    const __m128i zero = _mm_setzero_si128();
-    __m128i fa = fractions(a, aStep);
-    __m128i fb = fractions(b, bStep);
-    const __m128i fa4 = _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>(4 * aStep)));
-    const __m128i fb4 = _mm_set1_epi16(static_cast<short>(static_cast<uint16_t>(4 * bStep)));
-    for (int i = 0; i < count; i += 4) {
-        __m128i t[4], d[4];
-        for (int k = 0; k < 4; ++k, a += aStep, b += bStep)
-            readPair(pixels + (b >> 16) * w + (a >> 16), w, t[k], d[k]);
-        // The upper pairs of pixels 0 and 1 as [left 0, left 1, right 0, right 1], and so on:
-        // p00 ... p11 each hold one of the four picture pixels of all four target pixels.
-        const __m128i t01 = _mm_unpacklo_epi32(t[0], t[1]);
-        const __m128i t23 = _mm_unpacklo_epi32(t[2], t[3]);
-        const __m128i d01 = _mm_unpacklo_epi32(d[0], d[1]);
-        const __m128i d23 = _mm_unpacklo_epi32(d[2], d[3]);
-        const __m128i p00 = _mm_unpacklo_epi64(t01, t23);
-        const __m128i p10 = _mm_unpackhi_epi64(t01, t23);
-        const __m128i p01 = _mm_unpacklo_epi64(d01, d23);
-        const __m128i p11 = _mm_unpackhi_epi64(d01, d23);
-        // (f + 128) >> 8 as ((f >> 7) + 1) >> 1, which cannot overflow a lane.
-        const __m128i wx = _mm_avg_epu16(_mm_srli_epi16(fa, 7), zero);
-        const __m128i wy = _mm_avg_epu16(_mm_srli_epi16(fb, 7), zero);
-        fa = _mm_add_epi16(fa, fa4);
-        fb = _mm_add_epi16(fb, fb4);
-        // Along the rows, then down.
-        const __m128i topRB =
-            _mm_srli_epi16(mixSum(_mm_and_si128(p00, low), _mm_and_si128(p10, low), wx), 8);
-        const __m128i topAG =
-            _mm_srli_epi16(mixSum(_mm_srli_epi16(p00, 8), _mm_srli_epi16(p10, 8), wx), 8);
-        const __m128i bottomRB =
-            _mm_srli_epi16(mixSum(_mm_and_si128(p01, low), _mm_and_si128(p11, low), wx), 8);
-        const __m128i bottomAG =
-            _mm_srli_epi16(mixSum(_mm_srli_epi16(p01, 8), _mm_srli_epi16(p11, 8), wx), 8);
-        const __m128i sourceAG = mixSum(topAG, bottomAG, wy);
-        const __m128i source = _mm_or_si128(_mm_srli_epi16(mixSum(topRB, bottomRB, wy), 8),
-                                            _mm_and_si128(sourceAG, high));
-        // 255 − alpha in both lanes of each pixel.
-        const __m128i alpha = _mm_srli_epi16(sourceAG, 8);
-        const __m128i keep =
-            _mm_sub_epi16(_mm_set1_epi16(255),
-                          _mm_shufflehi_epi16(_mm_shufflelo_epi16(alpha, _MM_SHUFFLE(3, 3, 1, 1)),
-                                              _MM_SHUFFLE(3, 3, 1, 1)));
-        __m128i* target = reinterpret_cast<__m128i*>(out + i);
-        const __m128i under = _mm_loadu_si128(target);
-        __m128i rb =
-            _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(under, low), keep), _mm_set1_epi16(0x80));
-        rb = _mm_srli_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), 8);
-        __m128i ag =
-            _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(under, 8), keep), _mm_set1_epi16(0x80));
-        ag = _mm_and_si128(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), high);
-        // Added as whole words, as over adds them.
-        _mm_storeu_si128(target, _mm_add_epi32(source, _mm_or_si128(rb, ag)));
+// 128-bit lanes: four pixels at a time.
+struct Sse2Lanes {
+    using V = __m128i;
+    static constexpr int pixels = 4;
+    static V splat16(uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
+    static V zero() { return _mm_setzero_si128(); }
+    static V add16(V a, V b) { return _mm_add_epi16(a, b); }
+    static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+    static V mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
+    template <int n> static V srli16(V a) { return _mm_srli_epi16(a, n); }
+    template <int n> static V slli16(V a) { return _mm_slli_epi16(a, n); }
+    static V and_(V a, V b) { return _mm_and_si128(a, b); }
+    static V or_(V a, V b) { return _mm_or_si128(a, b); }
+    static V avg16(V a, V b) { return _mm_avg_epu16(a, b); }
+    static V alphas(V a) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, _MM_SHUFFLE(3, 3, 1, 1)),
+                                   _MM_SHUFFLE(3, 3, 1, 1));
     }
-}
+    static V add32(V a, V b) { return _mm_add_epi32(a, b); }
+    static V load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+    static void store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+    static V fractions(int64_t position, int64_t step) {
+        const auto f = [&](int i) {
+            return static_cast<short>(static_cast<uint16_t>(position + i * step));
+        };
+        return _mm_set_epi16(f(3), f(3), f(2), f(2), f(1), f(1), f(0), f(0));
+    }
+    static void read(const uint32_t* pixels, std::ptrdiff_t w, int64_t a, int64_t b, int64_t aStep,
+                     int64_t bStep, V& p00, V& p10, V& p01, V& p11) {
+        turned_lanes::readFour<Sse2Lanes>(pixels, w, a, b, aStep, bStep, p00, p10, p01, p11);
+    }
+};
 
 // How many of the positions p, p + step, p + 2 · step ... lie within 0 ... limit − 1, from p,
 // which does.
@@ -172,23 +120,59 @@ inline int64_t runWithin(int64_t p, int64_t step, int64_t limit) {
 
 } // namespace
 
+bool turnedLanesAvailable(TurnedLanes lanes) {
+    switch (lanes) {
+    case TurnedLanes::one:
+        return true;
+    case TurnedLanes::four:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+    case TurnedLanes::eight:
+#if defined(__SSE2__)
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
 void layTurnedSpan(const TurnedTexels& picture, int64_t a, int64_t b, int64_t aStep, int64_t bStep,
                    uint32_t* out, int count) {
+    static const TurnedLanes widest = turnedLanesAvailable(TurnedLanes::eight)  ? TurnedLanes::eight
+                                      : turnedLanesAvailable(TurnedLanes::four) ? TurnedLanes::four
+                                                                                : TurnedLanes::one;
+    layTurnedSpanWith(widest, picture, a, b, aStep, bStep, out, count);
+}
+
+void layTurnedSpanWith(TurnedLanes lanes, const TurnedTexels& picture, int64_t a, int64_t b,
+                       int64_t aStep, int64_t bStep, uint32_t* out, int count) {
     int i = 0;
 #if defined(__SSE2__)
     // Positions move in a straight line, so the pixels reading inside the picture are one run:
-    // the ones before it, then four at a time, then what is left, one at a time.
-    for (; i < count && !inside(picture, a, b); ++i, a += aStep, b += bStep)
+    // the ones before it, then eight or four at a time, then what is left, one at a time.
+    for (; lanes != TurnedLanes::one && i < count && !inside(picture, a, b);
+         ++i, a += aStep, b += bStep)
         out[i] = layPixel(picture, a, b, out[i]);
-    if (i < count) {
-        const int64_t run = std::min({static_cast<int64_t>(count - i),
-                                      runWithin(a, aStep, (picture.width - int64_t{1}) << 16),
-                                      runWithin(b, bStep, (picture.height - int64_t{1}) << 16)});
-        const int fours = static_cast<int>(run / 4 * 4);
-        layFours(picture.pixels, picture.width, a, b, aStep, bStep, out + i, fours);
-        i += fours;
-        a += fours * aStep;
-        b += fours * bStep;
+    if (lanes != TurnedLanes::one && i < count) {
+        int64_t run = std::min({static_cast<int64_t>(count - i),
+                                runWithin(a, aStep, (picture.width - int64_t{1}) << 16),
+                                runWithin(b, bStep, (picture.height - int64_t{1}) << 16)});
+        const auto lay = [&](int group, auto layGroups) {
+            const int n = static_cast<int>(run / group * group);
+            layGroups(picture.pixels, picture.width, a, b, aStep, bStep, out + i, n);
+            i += n;
+            a += n * aStep;
+            b += n * bStep;
+            run -= n;
+        };
+        if (lanes == TurnedLanes::eight)
+            lay(8, layTurnedEightsAvx2);
+        lay(4, turned_lanes::layGroups<Sse2Lanes>);
     }
 #endif
     for (; i < count; ++i, a += aStep, b += bStep)

@@ -192,10 +192,8 @@ TEST(TurnedPixels, QuarterTurnsAndNoTurnMovePixelsUnchanged) {
     }
 }
 
-// Spans give the bytes of the exact arithmetic, however many pixels they lay at a time: pictures
-// of every kind of pixel, the steps of any turn (none and quarter turns among them), runs that
-// start, end or pass outside the picture, any length, and nothing written beyond the run.
-TEST(TurnedPixels, SpansGiveTheBytesOfTheExactArithmetic) {
+// One width's spans against the exact arithmetic, on random pictures and runs.
+void expectSpansOfTheExactArithmetic(TurnedLanes lanes) {
     std::mt19937 random(20);
     std::uniform_real_distribution<double> unit(0, 1);
     std::uniform_int_distribution<uint32_t> word;
@@ -222,13 +220,27 @@ TEST(TurnedPixels, SpansGiveTheBytesOfTheExactArithmetic) {
         for (int i = 0; i < count; ++i)
             expected[size_t(first + i)] = exactPixel(picture, width, height, a + i * aStep,
                                                      b + i * bStep, expected[size_t(first + i)]);
-        layTurnedSpan({picture.data(), width, height}, a, b, aStep, bStep, out.data() + first,
-                      count);
+        layTurnedSpanWith(lanes, {picture.data(), width, height}, a, b, aStep, bStep,
+                          out.data() + first, count);
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_EQ(out[i], expected[i])
                 << "round " << round << ", word " << i << " (run from " << first << ", " << count
                 << " long), picture " << width << " x " << height << ", from " << a << ", " << b
                 << " by " << aStep << ", " << bStep;
+    }
+}
+
+// Spans give the bytes of the exact arithmetic, however many pixels they lay at a time (each
+// width this processor has): pictures of every kind of pixel, the steps of any turn (none and
+// quarter turns among them), runs that start, end or pass outside the picture, any length, and
+// nothing written beyond the run.
+TEST(TurnedPixels, SpansGiveTheBytesOfTheExactArithmetic) {
+    for (const TurnedLanes lanes : {TurnedLanes::one, TurnedLanes::four, TurnedLanes::eight}) {
+        SCOPED_TRACE(::testing::Message() << "lanes " << static_cast<int>(lanes));
+        if (turnedLanesAvailable(lanes))
+            expectSpansOfTheExactArithmetic(lanes);
+        else
+            EXPECT_NE(TurnedLanes::one, lanes);
     }
 }
 
