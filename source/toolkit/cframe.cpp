@@ -131,14 +131,34 @@ void CFrame::forgetViewReferences(CView* view) {
 // --- Repaint and idle ---
 
 void CFrame::invalidRect(const CRect& rect) {
-    ++repaintRequests;
     CRect r = getTransform().transform(rect);
-    invalidateWindowRect(r.makeIntegral());
+    r.makeIntegral();
+    noteRequest(r);
+    invalidateWindowRect(r);
 }
 
 void CFrame::invalidViewArea() {
+    const CRect whole(CPoint(), getViewSize().getSize());
+    noteRequest(whole);
+    invalidateWindowRect(whole);
+}
+
+void CFrame::noteRequest(const CRect& windowRect) {
+    recentRequests[repaintRequests % recentRequests.size()] = windowRect;
     ++repaintRequests;
-    invalidateWindowRect(CRect(CPoint(), getViewSize().getSize()));
+}
+
+bool CFrame::repaintRequestedWithin(const CRect& windowRect, uint64_t since) const {
+    if (since > repaintRequests || repaintRequests - since > recentRequests.size())
+        return true;
+    for (uint64_t n = since; n < repaintRequests; ++n) {
+        const CRect& asked = recentRequests[n % recentRequests.size()];
+        // Rectangles that are empty, not finite or upside down are taken to reach anywhere.
+        if (!(asked.left < asked.right && asked.top < asked.bottom) ||
+            asked.rectOverlap(windowRect))
+            return true;
+    }
+    return false;
 }
 
 void CFrame::invalidateWindowRect(const CRect& windowRect) {

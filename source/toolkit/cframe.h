@@ -5,6 +5,7 @@
 // Main (user-interface) thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -83,9 +84,12 @@ public:
     // Turns dirty marks into repaints, unless views invalidate at once
     // (CView::kDirtyCallAlwaysOnMainThread).
     void idle();
-    // How many repaints have been asked for so far (every invalidation, shown or not): views
-    // that keep what lies beneath them know from it whether anything may have changed since.
+    // Repaints asked for (every invalidation, shown or not), for views that keep what lies
+    // beneath them: pixels can change only where a repaint is asked for. How many so far, and
+    // whether any after the first `since` reached into `windowRect` (window pixels); true also
+    // when too many came since to tell.
     uint64_t getRepaintRequestCount() const { return repaintRequests; }
+    bool repaintRequestedWithin(const CRect& windowRect, uint64_t since) const;
     // Whether drawRect is painting now, and whether a repaint was asked for since it began.
     bool isDrawing() const { return drawing; }
     bool repaintRequestedWhileDrawing() const { return repaintRequests != requestsWhenDrawn; }
@@ -147,6 +151,8 @@ private:
     void beforeDelete() override;
     void invalidViewArea() override;
 
+    // Counts and remembers a repaint asked for in `windowRect`.
+    void noteRequest(const CRect& windowRect);
     // Collects `windowRect` while an event is dispatched, else sends it to the window.
     void invalidateWindowRect(const CRect& windowRect);
     void finishEvent();
@@ -172,6 +178,8 @@ private:
 
     int eventDepth = 0;
     std::vector<CRect> collectedRects;
+    // The latest repaint requests in window pixels, request n at n % size.
+    std::array<CRect, 16> recentRequests;
     uint64_t repaintRequests = 0;
     uint64_t requestsWhenDrawn = 0;
     bool drawing = false;

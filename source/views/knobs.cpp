@@ -89,12 +89,25 @@ CRect TurningKnob::turningDeviceArea(const CDrawContext& context) const {
     return device.bound(context.deviceClipFor(getViewSize()));
 }
 
+CRect TurningKnob::turningWindowArea(const CFrame& frame) const {
+    const CRect area = turningArea();
+    CPoint topLeft = area.getTopLeft();
+    CPoint bottomRight = area.getBottomRight();
+    localToFrame(topLeft);
+    localToFrame(bottomRight);
+    CRect window =
+        frame.getTransform().transform(CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y));
+    window.normalize();
+    // A pixel more all round: what a repaint there reaches, however it is rounded.
+    return window.makeIntegral().extend(1, 1);
+}
+
 bool TurningKnob::beneathKeptFor(const CDrawContext& context, const CRect& deviceRect) const {
     const CFrame* frame = getFrame();
     const CRect& kept = beneath.deviceRect;
     return frame && frame->isDrawing() && !kept.isEmpty() &&
-           frame->getRepaintRequestCount() == beneathRequests && getAlphaValue() == 1.f &&
-           context.getGlobalAlpha() == 1.f &&
+           !frame->repaintRequestedWithin(beneathWindow, beneathRequests) &&
+           getAlphaValue() == 1.f && context.getGlobalAlpha() == 1.f &&
            context.getCurrentDeviceTransform() == beneathTransform &&
            deviceRect.left >= kept.left && deviceRect.top >= kept.top &&
            deviceRect.right <= kept.right && deviceRect.bottom <= kept.bottom &&
@@ -118,6 +131,7 @@ void TurningKnob::keepBeneath(CDrawContext& context) {
         area.bottom > clip.bottom || !context.keepOpaquePixels(area, beneath))
         return;
     beneathTransform = context.getCurrentDeviceTransform();
+    beneathWindow = turningWindowArea(*frame);
     beneathRequests = frame->getRepaintRequestCount();
 }
 
@@ -134,7 +148,8 @@ void TurningKnob::invalid() {
         return;
     // What lies beneath stays as kept through the knob's own repaint.
     const CFrame* frame = getFrame();
-    const bool keptStaysRight = frame && frame->getRepaintRequestCount() == beneathRequests;
+    const bool keptStaysRight =
+        frame && !frame->repaintRequestedWithin(beneathWindow, beneathRequests);
     invalidRect(area);
     if (keptStaysRight)
         beneathRequests = frame->getRepaintRequestCount();

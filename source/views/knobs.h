@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "toolkit/cdrawcontext.h"
+#include "toolkit/cframe.h"
 #include "toolkit/cknobbase.h"
 #include "views/svg_document.h"
 
@@ -35,7 +36,7 @@ void setKnobAngles(VSTGUI::CKnobBase& knob, float startDegrees, float endDegrees
 // change of value, the knob keeps a copy of what lies beneath its turning layers there (the
 // drawing beneath, with its own still layers beneath them, when the context keeps pixels and
 // they are all opaque). In the frame's later paints under the same device transform, until
-// anything in the frame asks for a repaint other than the knob's own changes of value, it
+// a repaint other than the knob's own changes of value is asked for within the square, it
 // covers the square opaquely and puts the copy back there in place of everything beneath.
 class TurningKnob : public VSTGUI::CKnobBase {
 public:
@@ -63,6 +64,8 @@ private:
     VSTGUI::CRect turningArea() const;
     // That square in whole device pixels of `context`.
     VSTGUI::CRect turningDeviceArea(const VSTGUI::CDrawContext& context) const;
+    // That square in window pixels of `frame`, widened by a pixel.
+    VSTGUI::CRect turningWindowArea(const VSTGUI::CFrame& frame) const;
     // Whether the kept pixels can stand for everything beneath within `deviceRect`.
     bool beneathKeptFor(const VSTGUI::CDrawContext& context, const VSTGUI::CRect& deviceRect) const;
     // Keeps what lies beneath the turning square after the knob's still layers were drawn
@@ -77,11 +80,13 @@ private:
     // turningReach of the last size asked about.
     mutable VSTGUI::CRect reachSize;
     mutable double reach = 0;
-    // What lies beneath the turning square, the device transform it was kept under, and the
-    // frame's repaint requests it stays right for (the count when kept, moved on by the
-    // knob's own narrowed repaints).
+    // What lies beneath the turning square, the device transform it was kept under, the
+    // square in window pixels, and the frame's repaint requests it stays right for: those
+    // after the first `beneathRequests` (the count when kept, moved on by the knob's own
+    // narrowed repaints), as long as none of them reaches into the square.
     VSTGUI::CDrawContext::KeptPixels beneath;
     VSTGUI::CGraphicsTransform beneathTransform;
+    VSTGUI::CRect beneathWindow;
     uint64_t beneathRequests = 0;
 };
 

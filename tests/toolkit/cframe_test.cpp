@@ -239,6 +239,42 @@ TEST_F(FrameTest, InvalidationReachesTheWindowMappedAndWidenedToWholePixels) {
     EXPECT_EQ((std::vector<CRect>{CRect(31, 31, 61, 61)}), window()->invalidRects());
 }
 
+// The frame remembers its latest repaint requests in window pixels (mapped and widened as
+// sent), so that a view can tell whether any since some moment reached into an area; too many
+// since then, or a moment not yet come, count as reaching it.
+TEST_F(FrameTest, RemembersWhereRepaintsWereAskedFor) {
+    auto* view = add(frame, new TestView(CRect(10.5, 10, 20, 20)), "view");
+    open();
+    frame->setZoom(2);
+    const uint64_t start = frame->getRepaintRequestCount();
+    view->invalid();
+    EXPECT_EQ(start + 1, frame->getRepaintRequestCount());
+    const struct {
+        CRect area; // window pixels
+        bool reached;
+    } cases[] = {
+        {CRect(21, 20, 40, 40), true},
+        {CRect(39, 39, 45, 45), true},
+        {CRect(40, 20, 60, 40), false}, // touching the edge only
+        {CRect(0, 0, 20, 20), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.reached, frame->repaintRequestedWithin(c.area, start))
+            << c.area.left << ", " << c.area.top;
+    EXPECT_FALSE(frame->repaintRequestedWithin(CRect(21, 20, 40, 40), start + 1));
+    EXPECT_TRUE(frame->repaintRequestedWithin(CRect(0, 0, 1, 1), start + 2));
+
+    const uint64_t before = frame->getRepaintRequestCount();
+    for (int i = 0; i < 16; ++i)
+        frame->invalidRect(CRect(45, 35, 50, 40));
+    EXPECT_FALSE(frame->repaintRequestedWithin(CRect(0, 0, 40, 40), before));
+    frame->invalidRect(CRect(45, 35, 50, 40));
+    EXPECT_TRUE(frame->repaintRequestedWithin(CRect(0, 0, 40, 40), before)); // too many to tell
+    frame->invalid();
+    EXPECT_TRUE(
+        frame->repaintRequestedWithin(CRect(0, 0, 1, 1), frame->getRepaintRequestCount() - 1));
+}
+
 TEST_F(FrameTest, IdleTurnsDirtyMarksIntoRepaintsUnlessDirtyCallsAreImmediate) {
     auto* view = add(frame, new TestView(CRect(0, 0, 10, 10)), "view");
     open();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -225,64 +228,92 @@ public:
 
 } // namespace
 
+namespace {
+
+// The largest difference between two pictures' bytes. A document drawn directly into part of
+// a picture may differ from it drawn whole by a few levels at antialiased edges (the
+// rasterizer samples rows where edges start or end differently); what lay beneath before would
+// differ by far more.
+int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
+    return largest;
+}
+
+} // namespace
+
 // Once it has drawn all of its turning square, a knob puts back what lies beneath its needle
-// there in place of having it painted again, until anything else asks for a repaint: every
-// repaint shows what a whole new paint shows.
-TEST(TurningKnob, PutsBackWhatLiesBeneathUntilAnythingElseChanges) {
+// there in place of having it painted again, until a repaint is asked for within the square by
+// anything else: every repaint shows what a whole new paint shows.
+TEST(TurningKnob, PutsBackWhatLiesBeneathUntilAnythingBeneathChanges) {
     KnobInFrame t;
     auto* beneath = new Patch(CRect(40, 40, 60, 60)); // under the needle's square
+    auto* elsewhere = new Patch(CRect(150, 150, 170, 170));
     t.frame->addView(beneath, t.knob);
+    t.frame->addView(elsewhere);
     const CRect whole(0, 0, 200, 200);
     auto shown = createOffscreenContext(200, 200);
     if (!shown)
         GTEST_SKIP() << "no offscreen drawing without the platform's display";
-    const auto repaint = [&] {
-        for (const CRect& r : t.window->invalidRects())
-            t.frame->drawRect(shown->getDrawContext(), r);
-        t.window->clearInvalidRects();
-    };
-    const auto expectAsAWholePaint = [&] {
-        auto fresh = createOffscreenContext(200, 200);
-        t.frame->drawRect(fresh->getDrawContext(), whole);
-        EXPECT_TRUE(shown->readPixels() == fresh->readPixels());
-    };
     t.frame->drawRect(shown->getDrawContext(), whole);
     t.window->clearInvalidRects();
     CDrawContext::KeptPixels probe; // whether this platform's offscreen images keep pixels
     const bool keeps = shown->getDrawContext()->keepOpaquePixels(CRect(0, 0, 1, 1), probe);
-
-    // The first change measures the square and keeps what lies beneath; the next puts it back.
+    // The first change measures the square and keeps what lies beneath.
     t.knob->setValue(0.9f);
     t.knob->invalid();
-    repaint();
-    const int paintsBefore = beneath->paints;
-    t.knob->setValue(0.8f);
-    t.knob->invalid();
-    repaint();
-    if (keeps) {
-        EXPECT_EQ(paintsBefore, beneath->paints); // put back, not painted
-    }
-    expectAsAWholePaint();
 
-    const std::function<void()> changes[] = {
-        [&] {
-            beneath->colour = CColor(0, 200, 0);
-            beneath->invalid();
-        },
-        [&] {
-            beneath->colour = CColor(200, 0, 0);
-            beneath->invalid();
-            t.knob->setValue(0.3f);
-            t.knob->invalid();
-        },
-        [&] {
-            t.knob->setValue(0.6f);
-            t.knob->invalid();
-        },
+    const auto turn = [&](float value) {
+        t.knob->setValue(value);
+        t.knob->invalid();
     };
-    for (const auto& change : changes) {
-        change();
-        repaint();
-        expectAsAWholePaint();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool putBack;
+    } cases[] = {
+        {"a turn", [&] { turn(0.8f); }, true},
+        {"a change elsewhere, a turn",
+         [&] {
+             elsewhere->colour = CColor(0, 200, 0);
+             elsewhere->invalid();
+             turn(0.7f);
+         },
+         true},
+        {"a change beneath",
+         [&] {
+             beneath->colour = CColor(0, 200, 0);
+             beneath->invalid();
+         },
+         false},
+        {"a change beneath, a turn",
+         [&] {
+             beneath->colour = CColor(200, 0, 0);
+             beneath->invalid();
+             turn(0.3f);
+         },
+         false},
+        {"a turn again", [&] { turn(0.6f); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Paint what the last change asked for.
+        for (const CRect& r : t.window->invalidRects())
+            t.frame->drawRect(shown->getDrawContext(), r);
+        t.window->clearInvalidRects();
+        const int paintsBefore = beneath->paints;
+        c.change();
+        for (const CRect& r : t.window->invalidRects())
+            t.frame->drawRect(shown->getDrawContext(), r);
+        t.window->clearInvalidRects();
+        if (keeps) {
+            EXPECT_EQ(c.putBack, paintsBefore == beneath->paints);
+        }
+        auto fresh = createOffscreenContext(200, 200);
+        t.frame->drawRect(fresh->getDrawContext(), whole);
+        EXPECT_LE(largestDifference(shown->readPixels(), fresh->readPixels()), 8);
     }
 }
