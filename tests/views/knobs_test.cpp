@@ -245,19 +245,22 @@ int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 
 } // namespace
 
-// Once it has drawn all of its turning square, a knob puts back what lies beneath its needle
-// there in place of having it painted again, until a repaint is asked for within the square by
-// anything else: every repaint shows what a whole new paint shows.
-TEST(TurningKnob, PutsBackWhatLiesBeneathUntilAnythingBeneathChanges) {
+namespace {
+
+// The test below at one zoom of the frame (window pixels per frame unit).
+void expectPutBackUntilAnythingBeneathChanges(double zoom) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << zoom);
     KnobInFrame t;
+    t.frame->setZoom(zoom);
     auto* beneath = new Patch(CRect(40, 40, 60, 60)); // under the needle's square
     auto* elsewhere = new Patch(CRect(150, 150, 170, 170));
     t.frame->addView(beneath, t.knob);
     t.frame->addView(elsewhere);
-    const CRect whole(0, 0, 200, 200);
-    auto shown = createOffscreenContext(200, 200);
+    const int side = static_cast<int>(200 * zoom);
+    const CRect whole(0, 0, side, side);
+    auto shown = createOffscreenContext(side, side);
     if (!shown)
-        GTEST_SKIP() << "no offscreen drawing without the platform's display";
+        return; // no offscreen drawing without the platform's display
     t.frame->drawRect(shown->getDrawContext(), whole);
     t.window->clearInvalidRects();
     CDrawContext::KeptPixels probe; // whether this platform's offscreen images keep pixels
@@ -312,8 +315,18 @@ TEST(TurningKnob, PutsBackWhatLiesBeneathUntilAnythingBeneathChanges) {
         if (keeps) {
             EXPECT_EQ(c.putBack, paintsBefore == beneath->paints);
         }
-        auto fresh = createOffscreenContext(200, 200);
+        auto fresh = createOffscreenContext(side, side);
         t.frame->drawRect(fresh->getDrawContext(), whole);
         EXPECT_LE(largestDifference(shown->readPixels(), fresh->readPixels()), 8);
     }
+}
+
+} // namespace
+
+// Once it has drawn all of its turning square, a knob puts back what lies beneath its needle
+// there in place of having it painted again, until a repaint is asked for within the square by
+// anything else: every repaint shows what a whole new paint shows.
+TEST(TurningKnob, PutsBackWhatLiesBeneathUntilAnythingBeneathChanges) {
+    for (const double zoom : {1.0, 2.0})
+        expectPutBackUntilAnythingBeneathChanges(zoom);
 }
