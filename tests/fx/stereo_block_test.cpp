@@ -3,7 +3,7 @@
 // way the processor reads them (described or computed, alone or cross-faded) and their delay
 // lines finished together or one by one. Every output frame and the whole state after every
 // block must be bit-identical to frame-by-frame processing, for float and double samples.
-#include "fx/block_values.h"
+#include "fx/block_loops.h"
 #include "fx/channels.h"
 #include "fx/stereo_block.h"
 
