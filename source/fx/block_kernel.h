@@ -78,29 +78,27 @@ template <int W> void load_ring(const double* at, lanes<W>& left, lanes<W>& righ
     }
 }
 
-// Frames k … k + W − 1 of one channel each, interleaved as a ring holds them: piece[j] belongs
-// W × j + W − 2 doubles below frame k's left value.
-template <int W> struct ring_pieces {
-    lanes<W> piece[2];
-
-    static constexpr std::ptrdiff_t below(int j) { return W * j + W - 2; }
-
-    ring_pieces(lanes<W> left, lanes<W> right) {
-        if constexpr (W == 2) {
-            piece[0] = __builtin_shufflevector(left, right, 0, 2);
-            piece[1] = __builtin_shufflevector(left, right, 1, 3);
-        } else {
-            const lanes<4> even = __builtin_shufflevector(left, right, 0, 4, 2, 6);
-            const lanes<4> odd = __builtin_shufflevector(left, right, 1, 5, 3, 7);
-            piece[0] = __builtin_shufflevector(odd, even, 0, 1, 4, 5);
-            piece[1] = __builtin_shufflevector(odd, even, 2, 3, 6, 7);
-        }
+// Frames k … k + W − 1 of one channel each into R rings whose frame k has its left value at
+// at[i] − 2k, interleaved as a ring holds them.
+template <int W, std::size_t R>
+void store_ring(double* const (&at)[R], std::ptrdiff_t k, lanes<W> left, lanes<W> right) {
+    // `first`: frames k … k + W/2 − 1, stored W − 2 doubles below frame k's left value;
+    // `second`: the rest, 2W − 2 below it.
+    lanes<W> first, second;
+    if constexpr (W == 2) {
+        first = __builtin_shufflevector(left, right, 0, 2);
+        second = __builtin_shufflevector(left, right, 1, 3);
+    } else {
+        const lanes<4> even = __builtin_shufflevector(left, right, 0, 4, 2, 6);
+        const lanes<4> odd = __builtin_shufflevector(left, right, 1, 5, 3, 7);
+        first = __builtin_shufflevector(odd, even, 0, 1, 4, 5);
+        second = __builtin_shufflevector(odd, even, 2, 3, 6, 7);
     }
-    void store_at(double* at) const {
-        store<W>(at - below(0), piece[0]);
-        store<W>(at - below(1), piece[1]);
+    for (std::size_t i = 0; i < R; ++i) {
+        store<W>(at[i] - 2 * k - (W - 2), first);
+        store<W>(at[i] - 2 * k - (2 * W - 2), second);
     }
-};
+}
 
 // A run of frames of one kind: in a ring (InRing: left at l − 2k, right beside it) or planar
 // (left at l + k, right at r + k), converted to double and scaled or not.
@@ -270,13 +268,7 @@ void write_rings(double* const (&rings)[R], std::uint64_t size, std::uint64_t wr
             at[i] = rings[i] + p;
         }
         each_frame<W, in_groups<W>(std::is_same_v<Src, double>), true>(
-            n,
-            [&](std::ptrdiff_t k) {
-                const ring_pieces<W> pieces(load<W>(l + k), load<W>(r + k));
-                for (std::size_t i = 0; i < R; ++i) {
-                    pieces.store_at(at[i] - 2 * k);
-                }
-            },
+            n, [&](std::ptrdiff_t k) { store_ring<W>(at, k, load<W>(l + k), load<W>(r + k)); },
             [&](std::ptrdiff_t k) {
                 for (std::size_t i = 0; i < R; ++i) {
                     at[i][-2 * k] = static_cast<double>(l[k]);
