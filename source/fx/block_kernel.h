@@ -65,14 +65,17 @@ template <int W> void store(float* at, lanes<W> v) {
 
 // Frames k … k + W − 1 of a ring whose frame k has its left value at `at`, one channel each.
 template <int W> void load_ring(const double* at, lanes<W>& left, lanes<W>& right) {
-    const lanes<2> f0 = load<2>(at);
-    const lanes<2> f1 = load<2>(at - 2);
     if constexpr (W == 2) {
+        const lanes<2> f0 = load<2>(at);
+        const lanes<2> f1 = load<2>(at - 2);
         left = __builtin_shufflevector(f0, f1, 0, 2);
         right = __builtin_shufflevector(f0, f1, 1, 3);
     } else {
-        const lanes<4> even = __builtin_shufflevector(f0, load<2>(at - 4), 0, 1, 2, 3);
-        const lanes<4> odd = __builtin_shufflevector(f1, load<2>(at - 6), 0, 1, 2, 3);
+        // Lj, Rj: frame k + j.
+        const lanes<4> near = load<4>(at - 2);                                // L1 R1 L0 R0
+        const lanes<4> far = load<4>(at - 6);                                 // L3 R3 L2 R2
+        const lanes<4> even = __builtin_shufflevector(near, far, 2, 3, 6, 7); // L0 R0 L2 R2
+        const lanes<4> odd = __builtin_shufflevector(near, far, 0, 1, 4, 5);  // L1 R1 L3 R3
         left = __builtin_shufflevector(even, odd, 0, 4, 2, 6);
         right = __builtin_shufflevector(even, odd, 1, 5, 3, 7);
     }
@@ -89,10 +92,10 @@ void store_ring(double* const (&at)[R], std::ptrdiff_t k, lanes<W> left, lanes<W
         first = __builtin_shufflevector(left, right, 0, 2);
         second = __builtin_shufflevector(left, right, 1, 3);
     } else {
-        const lanes<4> even = __builtin_shufflevector(left, right, 0, 4, 2, 6);
-        const lanes<4> odd = __builtin_shufflevector(left, right, 1, 5, 3, 7);
-        first = __builtin_shufflevector(odd, even, 0, 1, 4, 5);
-        second = __builtin_shufflevector(odd, even, 2, 3, 6, 7);
+        const lanes<4> even = __builtin_shufflevector(left, right, 0, 4, 2, 6); // L0 R0 L2 R2
+        const lanes<4> odd = __builtin_shufflevector(left, right, 1, 5, 3, 7);  // L1 R1 L3 R3
+        first = __builtin_shufflevector(odd, even, 0, 1, 4, 5);                 // L1 R1 L0 R0
+        second = __builtin_shufflevector(odd, even, 2, 3, 6, 7);                // L3 R3 L2 R2
     }
     for (std::size_t i = 0; i < R; ++i) {
         store<W>(at[i] - 2 * k - (W - 2), first);
