@@ -21,7 +21,7 @@
 // (or `finish_together`). Never allocates; one thread.
 #pragma once
 
-#include "fx/block_values.h"
+#include "fx/block_loops.h"
 #include "fx/channels.h"
 #include "fx/delay_ring.h"
 

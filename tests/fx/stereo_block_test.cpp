@@ -2,10 +2,13 @@
 // keeps them) run block by block over blocks of changing length, their outputs read in every
 // way the processor reads them (described or computed, alone or cross-faded) and their delay
 // lines finished together or one by one. Every output frame and the whole state after every
-// block must be bit-identical to frame-by-frame processing, for float and double samples.
-#include "fx/block_values.h"
+// block must be bit-identical to frame-by-frame processing, for float and double samples, on
+// each vector width of the block loops.
+#include "fx/block_loops.h"
 #include "fx/channels.h"
 #include "fx/stereo_block.h"
+
+#include "each_lane_width.h"
 
 #include <gtest/gtest.h>
 
@@ -151,9 +154,14 @@ const struct {
 
 } // namespace
 
-TEST(StereoBlock, SameFramesAndStateAsAStereoPerFrame) {
+using StereoBlock = tovrin::testing::EachLaneWidth;
+
+TEST_P(StereoBlock, SameFramesAndStateAsAStereoPerFrame) {
     for (const auto& c : cases) {
         expect_same_as_stereo_per_frame<double>(c.what, c.chain);
         expect_same_as_stereo_per_frame<float>(c.what, c.chain);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, StereoBlock, ::testing::Values(2, 4),
+                         tovrin::testing::lane_width_name);

@@ -4,9 +4,11 @@
 // `fxops::sample&`): on noise, with automation every block and the cross-fades it starts, in
 // blocks shorter and longer than the delay line and than the processor's own parts of a block,
 // at four sample rates, both sample sizes, with separate and with shared input and output
-// buffers, every output frame and both chains' state vectors after every block must be
-// bit-identical.
+// buffers, on each vector width of the block loops, every output frame and both chains' state
+// vectors after every block must be bit-identical.
 #include "processor_fixture.h"
+
+#include "each_lane_width.h"
 
 #include "fx/channels.h"
 #include "fx/describe.h"
@@ -157,7 +159,9 @@ template <typename Sample> void expect_identical(double rate, int every, bool in
 
 } // namespace
 
-TEST(ProcessPaths, ConcreteAndAbstractPathsAreBitIdentical) {
+using ProcessPaths = EachLaneWidth;
+
+TEST_P(ProcessPaths, ConcreteAndAbstractPathsAreBitIdentical) {
     // 8 kHz: a delay line of 177 frames, shorter than most of the blocks.
     for (double rate : {8000.0, 44100.0, 48000.0, 96000.0}) {
         for (int every : {1, 50, 100, 512, 700, 1500}) {
@@ -168,3 +172,5 @@ TEST(ProcessPaths, ConcreteAndAbstractPathsAreBitIdentical) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, ProcessPaths, ::testing::Values(2, 4), lane_width_name);
