@@ -15,6 +15,9 @@ namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 // Beyond the documents' reach: a turned picture interpolates one pixel further.
 constexpr double kInterpolationReach = 1.0;
+// Device rows put back and drawn over at a time (at 1286 x 2160 about 80 KB of the window, as
+// much kept beneath, and the turned pictures' rows beside them).
+constexpr double kBandRows = 32;
 
 double reachOf(const SvgDocument& document, const CRect& rect) {
     const NSVGimage* image = document.image();
@@ -51,13 +54,28 @@ double TurningKnob::drawnAngle() const {
 void TurningKnob::draw(CDrawContext* context) {
     const double angle = drawnAngle();
     const CRect clip = context->getDeviceClipRect();
-    if (beneathKeptFor(*context, clip)) {
-        context->putOpaquePixels(beneath);
-    } else {
+    if (!beneathKeptFor(*context, clip)) {
         drawBeneath(context);
         keepBeneath(*context);
+        drawTurning(context, angle);
+    } else if (!turningLayersKept()) {
+        context->putOpaquePixels(beneath);
+        drawTurning(context, angle);
+    } else {
+        // Band by band, so that each band's pixels, what lies beneath them and the rows of the
+        // turned pictures they read stay in the processor's cache from the copy to the last
+        // layer. Kept pictures give the same bytes however they are clipped.
+        const CGraphicsTransform toLocal = context->getCurrentDeviceTransform().inverse();
+        for (double top = clip.top; top < clip.bottom; top += kBandRows) {
+            CRect band = toLocal.transform(
+                CRect(clip.left, top, clip.right, std::min(clip.bottom, top + kBandRows)));
+            context->saveGlobalState();
+            context->setClipRect(band.normalize());
+            context->putOpaquePixels(beneath);
+            drawTurning(context, angle);
+            context->restoreGlobalState();
+        }
     }
-    drawTurning(context, angle);
     drawn = true;
     drawnSize = getViewSize();
     drawnAlpha = getAlphaValue();
@@ -176,6 +194,10 @@ void SpecialKnob::drawTurning(CDrawContext* context, double radians) {
     layers[3].draw(context, getViewSize(), false, rotation(radians));
 }
 
+bool SpecialKnob::turningLayersKept() const {
+    return layers[1].keepsPicture() && layers[2].keepsPicture() && layers[3].keepsPicture();
+}
+
 double SpecialKnob::turningReach(const CRect& rect) const {
     return std::max(reachOf(layers[1], rect), reachOf(layers[3], rect));
 }
@@ -186,6 +208,10 @@ SpinKnob::SpinKnob(const CRect& size, IControlListener* listener, int32_t tag, f
 
 void SpinKnob::drawTurning(CDrawContext* context, double radians) {
     document.draw(context, getViewSize(), false, rotation(radians));
+}
+
+bool SpinKnob::turningLayersKept() const {
+    return document.keepsPicture();
 }
 
 double SpinKnob::turningReach(const CRect& rect) const {

@@ -56,6 +56,9 @@ protected:
     virtual void drawTurning(VSTGUI::CDrawContext* context, double radians) = 0;
     // How far from the centre of `rect` the turning layers reach when drawn in it.
     virtual double turningReach(const VSTGUI::CRect& rect) const = 0;
+    // Whether the turning layers (and the still ones among them) were last drawn from kept
+    // pictures (SvgDocument::keepsPicture).
+    virtual bool turningLayersKept() const = 0;
 
 private:
     // The angle, in radians, at which the turning layers are drawn for the current value.
@@ -103,6 +106,7 @@ protected:
     void drawBeneath(VSTGUI::CDrawContext* context) override;
     void drawTurning(VSTGUI::CDrawContext* context, double radians) override;
     double turningReach(const VSTGUI::CRect& rect) const override;
+    bool turningLayersKept() const override;
 
 private:
     std::array<SvgDocument, 4> layers;
@@ -118,6 +122,7 @@ protected:
     ~SpinKnob() override = default;
     void drawTurning(VSTGUI::CDrawContext* context, double radians) override;
     double turningReach(const VSTGUI::CRect& rect) const override;
+    bool turningLayersKept() const override;
 
 private:
     SvgDocument document;

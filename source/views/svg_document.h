@@ -31,6 +31,8 @@ public:
               const VSTGUI::CGraphicsTransform& transform) const;
     // Lets go of the kept picture.
     void dropPicture() const { layer.drop(); }
+    // Whether a kept picture is held: draws at the geometry it was made for come from it.
+    bool keepsPicture() const { return layer.holdsPicture(); }
 
 private:
     struct Release {
