@@ -74,39 +74,6 @@ inline uint32_t layPixel(const TurnedTexels& picture, int64_t a, int64_t b, uint
 }
 
 #if defined(__SSE2__)
-// 128-bit lanes: four pixels at a time.
-struct Sse2Lanes {
-    using V = __m128i;
-    static constexpr int pixels = 4;
-    static V splat16(uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
-    static V zero() { return _mm_setzero_si128(); }
-    static V add16(V a, V b) { return _mm_add_epi16(a, b); }
-    static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
-    static V mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
-    template <int n> static V srli16(V a) { return _mm_srli_epi16(a, n); }
-    template <int n> static V slli16(V a) { return _mm_slli_epi16(a, n); }
-    static V and_(V a, V b) { return _mm_and_si128(a, b); }
-    static V or_(V a, V b) { return _mm_or_si128(a, b); }
-    static V avg16(V a, V b) { return _mm_avg_epu16(a, b); }
-    static V alphas(V a) {
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, _MM_SHUFFLE(3, 3, 1, 1)),
-                                   _MM_SHUFFLE(3, 3, 1, 1));
-    }
-    static V add32(V a, V b) { return _mm_add_epi32(a, b); }
-    static V load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
-    static void store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
-    static V fractions(int64_t position, int64_t step) {
-        const auto f = [&](int i) {
-            return static_cast<short>(static_cast<uint16_t>(position + i * step));
-        };
-        return _mm_set_epi16(f(3), f(3), f(2), f(2), f(1), f(1), f(0), f(0));
-    }
-    static void read(const uint32_t* pixels, std::ptrdiff_t w, int64_t a, int64_t b, int64_t aStep,
-                     int64_t bStep, V& p00, V& p10, V& p01, V& p11) {
-        turned_lanes::readFour<Sse2Lanes>(pixels, w, a, b, aStep, bStep, p00, p10, p01, p11);
-    }
-};
-
 // How many of the positions p, p + step, p + 2 · step ... lie within 0 ... limit − 1, from p,
 // which does.
 inline int64_t runWithin(int64_t p, int64_t step, int64_t limit) {
@@ -172,7 +139,7 @@ void layTurnedSpanWith(TurnedLanes lanes, const TurnedTexels& picture, int64_t a
         };
         if (lanes == TurnedLanes::eight)
             lay(8, layTurnedEightsAvx2);
-        lay(4, turned_lanes::layGroups<Sse2Lanes>);
+        lay(4, turned_lanes::layGroups<4>);
     }
 #endif
     for (; i < count; ++i, a += aStep, b += bStep)
