@@ -7,6 +7,7 @@
 #include "commands/gui.h"
 #include "commands/preset_command.h"
 #include "commands/render.h"
+#include "commands/snapshot.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,5 @@
-// `gui` and `snapshot`: a plug-in's editor in a real window. `gui` keeps it open for the user,
-// printing every edit ("Offset = 3.30 ms") and passing it to the plug-in's processor; `snapshot`
-// waits for the editor's first complete paint and saves the window as a PNG picture.
+// `gui`: a plug-in's editor in a real window, kept open for the user, printing every edit
+// ("Offset = 3.30 ms") and passing it to the plug-in's processor.
 #pragma once
 
 #include "commands/render.h"
@@ -20,16 +19,7 @@ struct GuiOptions {
     std::string save_preset;                // gui: where the states go when the window closes
 };
 
-struct SnapshotOptions {
-    GuiOptions gui;
-    std::string output;
-    int width = 0; // window size the user drags to after opening; 0: the editor's own
-    int height = 0;
-};
-
 // Opens the editor until the user closes the window. False with a one-line error.
 bool run_gui(const GuiOptions& options, std::ostream& log, std::string& error);
-// Saves the editor's picture. False with a one-line error.
-bool run_snapshot(const SnapshotOptions& options, std::ostream& log, std::string& error);
 
 } // namespace tovrin_host
