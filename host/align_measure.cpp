@@ -211,6 +211,8 @@ const char* verdict_word(Verdict verdict) {
         return "none";
     case Verdict::beyond:
         return "beyond";
+    case Verdict::silent:
+        return "silent";
     case Verdict::error:
         break;
     }
@@ -241,8 +243,8 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
                 " Hz";
         return false;
     }
-    if (options.channel > format.channels) {
-        error = reference_name + " has no channel " + std::to_string(options.channel) +
+    if (options.channel_of_reference() > format.channels) {
+        error = reference_name + " has no channel " + std::to_string(options.channel_of_reference()) +
                 " (it has " + std::to_string(format.channels) + ")";
         return false;
     }
@@ -295,7 +297,7 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
 
     // The reference block by block from `from`; each track around each block, max_lag frames
     // either side, zeros before its start.
-    MonoStream reference_stream(reference, options.channel);
+    MonoStream reference_stream(reference, options.channel_of_reference());
     reference_stream.skip(from_frame);
     std::vector<double> reference_block(static_cast<size_t>(block));
     GccPhat::ReferenceBlock reference_spectrum;

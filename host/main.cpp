@@ -1,5 +1,8 @@
-// tovrin-host: a command-line VST 3 host. Errors are one line on stderr and a non-zero exit.
+// tovrin-host: a command-line VST 3 host. Errors are one line on stderr and a non-zero exit
+// status from the exit-status table.
 #include "cli/command_line.h"
+#include "cli/command_table.h"
+#include "cli/exit_status.h"
 #include "commands/info.h"
 #include "commands/module_info.h"
 #include "console/terminal.h"
@@ -10,6 +13,12 @@
 
 using namespace tovrin_host;
 
+namespace {
+int exit_with(ExitStatus status) {
+    return static_cast<int>(status);
+}
+} // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine command_line;
@@ -17,14 +26,23 @@ int main(int argc, char** argv) {
     command_line.align.progress = command_line.render.progress;
     std::string error;
     if (!parse_command_line(args, command_line, error)) {
-        std::cerr << "tovrin-host: " << error << "\n" << kUsage;
-        return 2;
+        const std::string help = command_line.command_name.empty() ||
+                                         command_line.command_name == "help"
+                                     ? "tovrin-host --help"
+                                     : "tovrin-host " + command_line.command_name + " --help";
+        std::cerr << "tovrin-host: " << error << "\nsee `" << help << "`\n";
+        return exit_with(ExitStatus::usage_error);
     }
     bool ok = true;
+    bool not_aligned = false;
     switch (command_line.command) {
     case CommandLine::Command::help:
-        std::cout << kUsage;
-        return args.empty() ? 2 : 0;
+        if (command_line.help_command.empty()) {
+            (args.empty() ? std::cerr : std::cout) << usage_text();
+            return exit_with(args.empty() ? ExitStatus::usage_error : ExitStatus::success);
+        }
+        std::cout << command_help(*find_command(command_line.help_command));
+        return exit_with(ExitStatus::success);
     case CommandLine::Command::info:
         ok = print_info(command_line.info_bundle, command_line.info_rate, command_line.info_preset,
                         std::cout, error);
@@ -50,7 +68,7 @@ int main(int argc, char** argv) {
         ok = run_snapshot(command_line.snapshot, std::cout, error);
         break;
     case CommandLine::Command::align:
-        ok = run_align(command_line.align, std::cout, std::cerr, error);
+        ok = run_align(command_line.align, std::cout, std::cerr, error, &not_aligned);
         break;
     case CommandLine::Command::moduleinfo:
         ok = write_module_info(command_line.moduleinfo_bundle, command_line.moduleinfo_output,
@@ -63,7 +81,7 @@ int main(int argc, char** argv) {
     if (!ok) {
         std::cout.flush();
         std::cerr << "tovrin-host: " << error << "\n";
-        return 1;
+        return exit_with(not_aligned ? ExitStatus::not_aligned : ExitStatus::input_error);
     }
-    return 0;
+    return exit_with(ExitStatus::success);
 }

@@ -1,30 +1,11 @@
 #include "cli/command_line.h"
 
+#include "cli/command_table.h"
 #include "console/quantity_text.h"
 
 #include <cmath>
 
 namespace tovrin_host {
-
-const char* const kUsage =
-    "usage:\n"
-    "  tovrin-host info BUNDLE [--rate HZ] [--preset FILE]\n"
-    "  tovrin-host render BUNDLE IN OUT [--preset FILE] [--set NAME=TEXT ...]\n"
-    "                     [--automate NAME@SECONDS=TEXT ...] [--save-preset FILE]\n"
-    "                     [--block N] [--precision 32|64] [--no-compensate] [--no-progress]\n"
-    "  tovrin-host preset BUNDLE OUT [--preset FILE] [--set NAME=TEXT ...]\n"
-    "  tovrin-host bench BUNDLE [--vs OTHER_BUNDLE] [--seconds S]\n"
-    "  tovrin-host demo BUNDLE [--dir FOLDER] [--set NAME=TEXT ...]\n"
-    "  tovrin-host gui BUNDLE [--preset FILE] [--set NAME=TEXT ...] [--save-preset FILE]\n"
-    "                  [--scale F] [--display NAME]\n"
-    "  tovrin-host snapshot BUNDLE OUT.png [--size WxH] [--scale F] [--preset FILE]\n"
-    "                       [--set NAME=TEXT ...] [--display NAME]\n"
-    "  tovrin-host align REFERENCE TRACK [TRACK ...] [--from S] [--to S] [--channel N|mix]\n"
-    "                    [--max-lag MS] [--save-preset OUT.vstpreset] [--render OUT|DIR]\n"
-    "                    [--presets DIR] [--json FILE|-] [--temperature C] [--bundle BUNDLE]\n"
-    "                    [--no-progress]\n"
-    "  tovrin-host moduleinfo BUNDLE [OUT.json]\n"
-    "  tovrin-host --version\n";
 
 namespace {
 // A whole-string decimal number, by the rule of every value the tool reads.
@@ -86,13 +67,39 @@ bool parse_automation(const std::string& arg, AutomationPoint& point, std::strin
 
 bool parse_command_line(const std::vector<std::string>& args, CommandLine& result,
                         std::string& error) {
-    if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         result.command = CommandLine::Command::help;
         return true;
     }
     if (args[0] == "--version" && args.size() == 1) {
         result.command = CommandLine::Command::version;
         return true;
+    }
+    const CommandSpec* spec = find_command(args[0]);
+    if (!spec) {
+        error = "unknown command \"" + args[0] + "\"";
+        return false;
+    }
+    if (args[0] == "--version") {
+        error = "--version takes nothing after it";
+        return false;
+    }
+    result.command_name = args[0];
+    if (args[0] == "help") {
+        result.command = CommandLine::Command::help;
+        if (args.size() > 2 || (args.size() == 2 && !find_command(args[1]))) {
+            error = "help expects one of the commands, got \"" + args.back() + "\"";
+            return false;
+        }
+        result.help_command = args.size() == 2 ? args[1] : "";
+        return true;
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            result.command = CommandLine::Command::help;
+            result.help_command = args[0];
+            return true;
+        }
     }
     const std::string& command = args[0];
     const bool window_command = command == "gui" || command == "snapshot";
@@ -106,6 +113,14 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             error = arg + " needs a value";
             return false;
         };
+        const bool is_option = arg.size() > 2 && arg.compare(0, 2, "--") == 0;
+        const OptionSpec* option = is_option ? find_option(*spec, arg) : nullptr;
+        if (is_option && !option) {
+            error = "unknown option " + arg + " for " + command;
+            return false;
+        }
+        if (option && *option->value && !has_value)
+            return needs_value();
         if (arg == "--set" && (command == "render" || command == "demo" || command == "preset")) {
             if (!has_value)
                 return needs_value();
@@ -240,17 +255,19 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
                     "--temperature expects degrees Celsius from -50 to 60, got \"" + args[i] + "\"";
                 return false;
             }
-        } else if (arg == "--channel" && command == "align") {
+        } else if ((arg == "--channel" || arg == "--ref-channel") && command == "align") {
             if (!has_value)
                 return needs_value();
-            const std::string& channel = value();
-            if (channel == "mix") {
-                result.align.channel = 0;
-            } else if (!to_integer(channel, 1, 64, result.align.channel)) {
-                error =
-                    "--channel expects a channel number from 1 or \"mix\", got \"" + channel + "\"";
+            const std::string& text = value();
+            int channel = 0;
+            if (text != "mix" && !to_integer(text, 1, 64, channel)) {
+                error = arg + " expects a channel number from 1 or \"mix\", got \"" + text + "\"";
                 return false;
             }
+            if (arg == "--channel")
+                result.align.channel = channel;
+            else
+                result.align.reference_channel = channel;
         } else if ((arg == "--save-preset" || arg == "--render" || arg == "--bundle" ||
                     arg == "--presets" || arg == "--json") &&
                    command == "align") {
@@ -263,7 +280,7 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
                                     : result.align.bundle) = value();
         } else if (arg == "--no-progress" && command == "align") {
             result.align.progress = false;
-        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+        } else if (is_option) {
             error = "unknown option " + arg + " for " + command;
             return false;
         } else {
@@ -323,7 +340,7 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
         }
         result.align.reference = positional[0];
         result.align.tracks.assign(positional.begin() + 1, positional.end());
-        if (!result.align.save_preset.empty() && result.align.table()) {
+        if (!result.align.save_preset.empty() && result.align.tracks.size() > 1) {
             error = "--save-preset writes one TRACK's preset; with several, use --presets DIR";
             return false;
         }
@@ -337,10 +354,6 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine& resul
             return false;
         result.moduleinfo_bundle = positional[0];
         result.moduleinfo_output = positional.size() == 2 ? positional[1] : "";
-    } else {
-        error = "unknown command \"" + command +
-                "\" (info, render, preset, bench, demo, align, gui, snapshot, moduleinfo)";
-        return false;
     }
     return true;
 }

@@ -28,6 +28,8 @@ struct CommandLine {
         moduleinfo,
         version
     } command = Command::help;
+    std::string command_name; // as typed, once it names a command; empty otherwise
+    std::string help_command; // help: the command whose help to print; empty: the usage
     std::string info_bundle;
     double info_rate = 48000.0;
     std::string info_preset;
@@ -42,15 +44,14 @@ struct CommandLine {
     AlignOptions align;
 };
 
-// Parses the arguments after the program name. False with a one-line error on a bad command
-// line.
+// Parses the arguments after the program name by the command table: a command's --help (or -h)
+// anywhere, or `help COMMAND`, asks for that command's help. False with a one-line error on a
+// bad command line.
 bool parse_command_line(const std::vector<std::string>& args, CommandLine& result,
                         std::string& error);
 
 // "NAME=TEXT" into a setting; "NAME@SECONDS=TEXT" into an automation point.
 bool parse_setting(const std::string& arg, ParameterSetting& setting, std::string& error);
 bool parse_automation(const std::string& arg, AutomationPoint& point, std::string& error);
-
-extern const char* const kUsage;
 
 } // namespace tovrin_host

@@ -21,10 +21,11 @@ struct AlignOptions {
     std::vector<std::string> tracks;
     double from = 0.0;         // seconds into every file
     std::optional<double> to;  // seconds; absent: the end of the shorter file of each pair
-    int channel = 0;           // 1-based channel of every file; 0: the mix of all
+    int channel = 0;           // 1-based channel of every track; 0: the mix of all
+    std::optional<int> reference_channel; // the reference's, as channel; absent: channel
     double max_lag_ms = 100.0; // lags searched either way, milliseconds
     std::string save_preset;   // one TRACK: the .vstpreset to write; empty: none
-    std::string render_output; // the aligned track's audio file; with table(), a folder
+    std::string render_output; // the aligned track's audio file; with several, a folder
     std::string presets;       // folder for <track's stem>.vstpreset; empty: none
     std::string json;          // file for the report as JSON, "-": out; empty: none
     double temperature = 20.0; // °C, for the path difference at the speed of sound
@@ -34,6 +35,7 @@ struct AlignOptions {
     // One row per track instead of the single track's lines: several tracks, or a report
     // that needs them (--json, --presets).
     bool table() const { return tracks.size() > 1 || !json.empty() || !presets.empty(); }
+    int channel_of_reference() const { return reference_channel.value_or(channel); }
 };
 
 // How sure the measurement is, from the ratio of the correlation peak to the strongest other
@@ -52,8 +54,9 @@ struct Alignment {
 };
 
 // What became of one track: aligned (clear or weak), no common sound, a lag beyond Tovrin's
-// reach, or an error (a file that cannot be read or measured, a preset or render that failed).
-enum class Verdict { clear, weak, none, beyond, error };
+// reach, no sound at all in the track or the reference (silent), or an error (a file that
+// cannot be read or measured).
+enum class Verdict { clear, weak, none, beyond, silent, error };
 const char* verdict_word(Verdict verdict);
 
 struct TrackAlignment {
@@ -86,8 +89,9 @@ bool measure_alignment(AudioReader& reference, AudioReader& track, const AlignOp
 // The whole command: measure, print the result (one track) or the table to out, save presets
 // and render as asked, write the JSON report. With `--json -` the report goes to out and the
 // rest to log. False with a one-line error when something failed or a track was not aligned
-// (the others are still written).
+// (the others are still written); `not_aligned`, when given, tells the latter apart: every
+// file was read and every output written, but some track got none, beyond or silent.
 bool run_align(const AlignOptions& options, std::ostream& out, std::ostream& log,
-               std::string& error);
+               std::string& error, bool* not_aligned = nullptr);
 
 } // namespace tovrin_host

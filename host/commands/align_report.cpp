@@ -13,6 +13,10 @@ std::string fixed(double value, int decimals) {
     return fxparams::format_fixed(value, decimals);
 }
 
+const char* polarity_word(const Alignment& a) {
+    return a.inverted ? "inverted" : "same";
+}
+
 bool measured(const TrackReport& track) {
     const Verdict v = track.result.verdict;
     return v == Verdict::clear || v == Verdict::weak || v == Verdict::beyond;
@@ -54,6 +58,28 @@ std::string json_path(const std::string& path) {
 }
 } // namespace
 
+const char* verdict_advice(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::none:
+        return "measure a range where both play the same passage (--from, --to), or check that "
+               "both files are of the same take";
+    case Verdict::beyond:
+        return "move it with the DAW's track delay or nudge, then Tovrin";
+    case Verdict::silent:
+        return "check the file, and the channel measured (--channel, --ref-channel)";
+    case Verdict::clear:
+    case Verdict::weak:
+    case Verdict::error:
+        break;
+    }
+    return "";
+}
+
+std::string report_message(const TrackReport& track) {
+    const std::string advice = verdict_advice(track.result.verdict);
+    return advice.empty() ? track.result.message : track.result.message + "; " + advice;
+}
+
 double path_difference_cm(double lag_frames, double sample_rate, double celsius) {
     // 343 m/s at 20 °C, growing with the square root of the absolute temperature.
     const double speed = 343.0 * std::sqrt((273.15 + celsius) / 293.15);
@@ -69,14 +95,16 @@ void print_table(const std::vector<TrackReport>& tracks, double celsius, std::os
         if (!measured(t)) {
             const std::string confidence =
                 t.result.verdict == Verdict::none ? fixed(shown_ratio(a.ratio), 1) : "-";
-            rows.push_back({t.file, "-", "-", "-", "-", confidence, word, t.result.message});
+            rows.push_back({t.file, "-", "-", "-", "-", confidence, word, report_message(t)});
             continue;
         }
         const double rate = a.sample_rate;
         rows.push_back({t.file, signed_lag(a.lag), fixed(a.lag * 1000.0 / rate, 3),
                         fixed(path_difference_cm(static_cast<double>(a.lag), rate, celsius), 1),
-                        a.inverted ? "inverted" : "same", fixed(shown_ratio(a.ratio), 1), word,
-                        t.settings ? settings_text(*t.settings) : t.result.message});
+                        polarity_word(a), fixed(shown_ratio(a.ratio), 1), word,
+                        t.settings ? settings_text(*t.settings) : report_message(t)});
+        if (t.settings && !t.output_error.empty())
+            rows.back().back() += "; " + t.output_error;
     }
     // Numbers right-aligned, words left-aligned; the last column as it is.
     const bool right[] = {false, true, true, true, false, true, false, false};
@@ -112,15 +140,19 @@ void write_json(const std::string& reference, double sample_rate,
                 << ", \"lag_ms\": " << fixed(a.lag * 1000.0 / rate, 3)
                 << ", \"subsample\": " << fixed(a.fine_lag, 2) << ", \"distance_cm\": "
                 << fixed(path_difference_cm(static_cast<double>(a.lag), rate, celsius), 1)
-                << ", \"polarity\": \"" << (a.inverted ? "inverted" : "normal") << "\"";
+                << ", \"polarity\": \"" << polarity_word(a) << "\"";
         } else {
             out << ", \"lag_samples\": null, \"lag_ms\": null, \"subsample\": null"
                 << ", \"distance_cm\": null, \"polarity\": null";
         }
         const bool has_ratio = has_lag || t.result.verdict == Verdict::none;
         out << ", \"confidence\": " << (has_ratio ? fixed(shown_ratio(a.ratio), 1) : "null")
-            << ", \"verdict\": \"" << verdict_word(t.result.verdict) << "\", \"message\": "
-            << (t.result.message.empty() ? "null" : json_string(t.result.message))
+            << ", \"verdict\": \"" << verdict_word(t.result.verdict) << "\", \"message\": ";
+        const std::string message =
+            t.output_error.empty() ? t.result.message : t.output_error;
+        const std::string advice = verdict_advice(t.result.verdict);
+        out << (message.empty() ? "null" : json_string(message))
+            << ", \"advice\": " << (advice.empty() ? "null" : json_string(advice))
             << ", \"settings\": ";
         if (t.settings) {
             // The texts are decimal numbers in milliseconds (Gain: a factor), valid JSON as

@@ -49,6 +49,11 @@ bool run_demo(const DemoOptions& options, std::ostream& out, std::string& error)
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(fs::u8path(options.folder), ec);
+    if (ec) {
+        error = "cannot create the folder \"" + options.folder + "\": " + ec.message();
+        return false;
+    }
+    out << "writing into " << options.folder << "\n";
     const std::string input = (fs::u8path(options.folder) / "click.wav").u8string();
     const std::string output = (fs::u8path(options.folder) / "click-rendered.wav").u8string();
     if (!write_click_track(input, error))

@@ -12,7 +12,7 @@ namespace tovrin_host {
 
 struct DemoOptions {
     std::string bundle;
-    std::string folder = ".";               // where click.wav and click-rendered.wav are written
+    std::string folder = "tovrin-demo";     // where click.wav and click-rendered.wav are written
     std::vector<ParameterSetting> settings; // empty: Offset=3.3 (ms)
 };
 

@@ -1,12 +1,13 @@
 #include "commands/info.h"
 
+#include "console/parameter_values.h"
+#include "hosting/class_id.h"
 #include "hosting/plugin_instance.h"
 #include "hosting/preset_file.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -18,13 +19,6 @@ namespace tovrin_host {
 namespace {
 std::string text(const char8* field, size_t size) {
     return std::string(field, strnlen(field, size));
-}
-
-std::string class_id(const TUID cid) {
-    char hex[33];
-    for (int i = 0; i < 16; ++i)
-        std::snprintf(hex + 2 * i, 3, "%02X", static_cast<unsigned char>(cid[i]));
-    return hex;
 }
 
 std::string flag_names(int32 flags) {
@@ -86,11 +80,11 @@ bool print_info(const std::string& bundle, double sample_rate, const std::string
                 << quoted(text(info2.version, PClassInfo2::kVersionSize)) << " sdk "
                 << quoted(text(info2.sdkVersion, PClassInfo2::kVersionSize)) << " vendor "
                 << quoted(text(info2.vendor, PClassInfo2::kVendorSize)) << " cid "
-                << class_id(info2.cid) << "\n";
+                << class_id_text(info2.cid) << "\n";
         } else if (factory->getClassInfo(i, &info) == kResultOk) {
             out << "  [" << i << "] " << quoted(text(info.name, PClassInfo::kNameSize))
                 << " category " << quoted(text(info.category, PClassInfo::kCategorySize)) << " cid "
-                << class_id(info.cid) << "\n";
+                << class_id_text(info.cid) << "\n";
         }
     }
 
@@ -124,18 +118,7 @@ bool print_info(const std::string& bundle, double sample_rate, const std::string
 
     if (!preset.empty()) {
         out << "preset " << quoted(preset) << ":\n";
-        if (!instance->has_controller())
-            out << "  no edit controller: the values cannot be shown\n";
-        for (const auto& p : parameters) {
-            const double value = instance->parameter_value(p.id);
-            std::string shown = instance->value_text(p.id, value);
-            if (!shown.empty() && !p.units.empty())
-                shown += " " + p.units;
-            while (!shown.empty() && shown.back() == ' ')
-                shown.pop_back();
-            out << "  " << p.title << ": " << (shown.empty() ? std::to_string(value) : shown)
-                << "\n";
-        }
+        print_parameter_values(*instance, out);
     }
     std::string start_error;
     if (instance->start(sample_rate, 512, 32, false, start_error))

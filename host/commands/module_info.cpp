@@ -1,5 +1,6 @@
 #include "commands/module_info.h"
 
+#include "hosting/class_id.h"
 #include "hosting/plugin_module.h"
 #include "system/partial_file.h"
 
@@ -64,13 +65,6 @@ std::string quoted(const std::string& s) {
 
 const char* boolean(bool value) {
     return value ? "true" : "false";
-}
-
-// The factory's string form of a class ID: 32 upper-case hex digits.
-std::string class_id(const TUID cid) {
-    char8 digits[33] = {};
-    FUID::fromTUID(cid).toString(digits);
-    return digits;
 }
 
 // "2" -> "2.0", "1.5" -> "1.5": a number that reads as a real number.
@@ -179,7 +173,7 @@ std::string module_info_json(const std::string& bundle, std::string& error) {
     json += "  \"Classes\": [";
     for (size_t i = 0; i < classes.size(); ++i) {
         const PClassInfo2& c = classes[i];
-        const std::string cid = class_id(c.cid);
+        const std::string cid = class_id_text(c.cid);
         json += i == 0 ? "\n" : ",\n";
         json += "    {\n";
         json += "      \"CID\": " + quoted(cid) + ",\n";

@@ -3,6 +3,7 @@
 #include "align_settings.h"
 #include "audio/audio_file.h"
 #include "console/parameter_input.h"
+#include "console/parameter_values.h"
 #include "console/progress_bar.h"
 #include "console/quantity_text.h"
 #include "hosting/plugin_instance.h"
@@ -161,6 +162,10 @@ bool render(const RenderOptions& options, std::ostream& log, RenderResult& resul
     if (!options.compensate)
         log << " (not compensated)";
     log << "\n";
+    if (!options.preset.empty()) {
+        log << "preset \"" << options.preset << "\" applied, the values in effect:\n";
+        print_parameter_values(plugin, log);
+    }
     for (const auto& value : applied)
         log << applied_text(value, in_format.sample_rate) << "\n";
     const std::string shift = tovrin_shift_text(plugin, in_format.sample_rate);

@@ -16,8 +16,13 @@ bool run_snapshot(const SnapshotOptions& options, std::ostream& log, std::string
         editor.window->userResize(options.width, options.height);
     if (!editor.window->savePicture(options.output, paintTimeoutMs, error))
         return false;
-    log << "saved " << options.output << " (" << editor.window->width() << " x "
-        << editor.window->height() << ")" << std::endl;
+    const int width = editor.window->width(), height = editor.window->height();
+    const bool resized = options.width > 0 && options.height > 0 &&
+                         (width != options.width || height != options.height);
+    if (resized)
+        log << "note: --size " << options.width << "x" << options.height << " became " << width
+            << " x " << height << ": the editor keeps the panel's proportions and its limits\n";
+    log << "saved " << options.output << " (" << width << " x " << height << ")" << std::endl;
     return true;
 }
 

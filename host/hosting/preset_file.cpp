@@ -7,7 +7,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 
 using namespace Steinberg;
@@ -159,7 +161,8 @@ bool write_preset_file(const std::vector<char>& bytes, const std::string& path,
                            std::ios::binary | std::ios::trunc);
         if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
             !file.flush()) {
-            error = "cannot write \"" + path + "\"";
+            // The stream keeps no reason of its own; the system's is in errno.
+            error = "cannot write \"" + path + "\": " + std::generic_category().message(errno);
             return false;
         }
     }
