@@ -244,8 +244,9 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
         return false;
     }
     if (options.channel_of_reference() > format.channels) {
-        error = reference_name + " has no channel " + std::to_string(options.channel_of_reference()) +
-                " (it has " + std::to_string(format.channels) + ")";
+        error = reference_name + " has no channel " +
+                std::to_string(options.channel_of_reference()) + " (it has " +
+                std::to_string(format.channels) + ")";
         return false;
     }
 

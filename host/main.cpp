@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
     command_line.align.progress = command_line.render.progress;
     std::string error;
     if (!parse_command_line(args, command_line, error)) {
-        const std::string help = command_line.command_name.empty() ||
-                                         command_line.command_name == "help"
-                                     ? "tovrin-host --help"
-                                     : "tovrin-host " + command_line.command_name + " --help";
+        const std::string help =
+            command_line.command_name.empty() || command_line.command_name == "help"
+                ? "tovrin-host --help"
+                : "tovrin-host " + command_line.command_name + " --help";
         std::cerr << "tovrin-host: " << error << "\nsee `" << help << "`\n";
         return exit_with(ExitStatus::usage_error);
     }

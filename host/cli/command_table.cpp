@@ -31,8 +31,8 @@ const std::vector<CommandSpec>& command_table() {
          "WAV on Windows), latency-compensated, and prints the values it applied.",
          {kPreset,
           kSet,
-          {"--automate", "NAME@SECONDS=TEXT", "a value that takes effect SECONDS into the file",
-           "", true},
+          {"--automate", "NAME@SECONDS=TEXT", "a value that takes effect SECONDS into the file", "",
+           true},
           {"--save-preset", "FILE", "writes the settings used as a .vstpreset", ""},
           {"--block", "N", "frames per processing block, 1 to 65536", "512"},
           {"--precision", "32|64", "the processing's sample size in bits", "32"},
@@ -55,8 +55,7 @@ const std::vector<CommandSpec>& command_table() {
          "BUNDLE",
          "Renders a generated click track through the plug-in and prints the reported latency "
          "and the shift measured after latency compensation; prints the folder it writes to.",
-         {{"--dir", "FOLDER", "where click.wav and click-rendered.wav are written",
-           "tovrin-demo"},
+         {{"--dir", "FOLDER", "where click.wav and click-rendered.wav are written", "tovrin-demo"},
           {"--set", "NAME=TEXT", "a parameter's value, as for render", "Offset=3.3", true}},
          "demo tovrin.vst3 --dir /tmp/demo --set Offset=-2.5"},
         {"gui",
@@ -64,8 +63,7 @@ const std::vector<CommandSpec>& command_table() {
          "Opens the plug-in's editor in a window of its own and prints every edit.",
          {kPreset,
           kSet,
-          {"--save-preset", "FILE", "writes the states as a .vstpreset when the window closes",
-           ""},
+          {"--save-preset", "FILE", "writes the states as a .vstpreset when the window closes", ""},
           kScale,
           kDisplay},
          "gui tovrin.vst3 --set Offset=2"},
@@ -109,7 +107,10 @@ const std::vector<CommandSpec>& command_table() {
          "fresh query of its factory, into OUT.json or on standard output.",
          {},
          "moduleinfo tovrin.vst3 moduleinfo.json"},
-        {"help", "[COMMAND]", "Prints the usage, or one command's help (as COMMAND --help).", {},
+        {"help",
+         "[COMMAND]",
+         "Prints the usage, or one command's help (as COMMAND --help).",
+         {},
          "help align"},
         {"--version", "", "Prints the version of tovrin-host.", {}, "--version"},
     };
@@ -134,8 +135,8 @@ std::string synopsis(const CommandSpec& command, size_t width) {
     std::string line = std::string("tovrin-host ") + command.name;
     if (*command.operands)
         line += std::string(" ") + command.operands;
-    const std::string indent(std::string("tovrin-host ").size() + std::string(command.name).size() + 1,
-                             ' ');
+    const std::string indent(
+        std::string("tovrin-host ").size() + std::string(command.name).size() + 1, ' ');
     std::string text;
     for (const OptionSpec& option : command.options) {
         std::string item = std::string("[") + option.name;

@@ -8,10 +8,10 @@
 namespace tovrin_host {
 
 struct OptionSpec {
-    const char* name;     // "--max-lag"
-    const char* value;    // what follows it ("MS"); empty for a switch
-    const char* meaning;  // what it does, with its unit
-    const char* fallback; // the default; empty when there is none to state
+    const char* name;        // "--max-lag"
+    const char* value;       // what follows it ("MS"); empty for a switch
+    const char* meaning;     // what it does, with its unit
+    const char* fallback;    // the default; empty when there is none to state
     bool repeatable = false; // may be given more than once
 };
 

@@ -107,7 +107,8 @@ std::string man_page() {
         }
         if (!command.options.empty())
             page += ".RE\n";
-        page += ".IP\nExample:\n.B " + roff(std::string("tovrin-host ") + command.example) + "\n";
+        page += ".IP\nExample:\n.nf\n" + roff(std::string("tovrin-host ") + command.example) +
+                "\n.fi\n";
     }
     page += kEnvironment;
     page += ".SH \"EXIT STATUS\"\n";

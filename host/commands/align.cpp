@@ -87,8 +87,7 @@ bool write_report(const std::string& path, const std::string& text, std::ostream
 }
 
 // The range align measures in a file, in frames: from --from to --to (-1: the end).
-void range_frames(const AlignOptions& options, double rate, std::int64_t& from,
-                  std::int64_t& to) {
+void range_frames(const AlignOptions& options, double rate, std::int64_t& from, std::int64_t& to) {
     from = std::llround(options.from * rate);
     to = options.to ? std::llround(*options.to * rate) : -1;
 }
@@ -106,8 +105,8 @@ std::string silence_of(const std::string& path, int channel, const AlignOptions&
 
 // Outputs whose paths come from the tracks' names clash when two tracks share a name.
 bool check_names(const AlignOptions& options, std::string& error) {
-    const bool folders = !options.presets.empty() ||
-                         (!options.render_output.empty() && options.tracks.size() > 1);
+    const bool folders =
+        !options.presets.empty() || (!options.render_output.empty() && options.tracks.size() > 1);
     if (!folders)
         return true;
     std::map<std::string, std::string> stems;
@@ -146,10 +145,10 @@ bool measure_reports(const AlignOptions& options, AudioReader& reference,
             silent_reference.empty() ? silence_of(report.file, options.channel, options) : "";
         if (!silent_reference.empty() || !silent_track.empty()) {
             report.result.verdict = Verdict::silent;
-            report.result.message = silent_reference.empty()
-                                        ? in_quotes(report.file) + " " + silent_track
-                                        : "the reference " + in_quotes(options.reference) + " " +
-                                              silent_reference;
+            report.result.message =
+                silent_reference.empty()
+                    ? in_quotes(report.file) + " " + silent_track
+                    : "the reference " + in_quotes(options.reference) + " " + silent_reference;
             continue;
         }
         named.push_back({readers[i].get(), in_quotes(options.tracks[i])});
@@ -158,7 +157,8 @@ bool measure_reports(const AlignOptions& options, AudioReader& reference,
     if (named.empty())
         return true;
     std::vector<TrackAlignment> results;
-    if (!measure_alignments(reference, in_quotes(options.reference), named, options, results, error))
+    if (!measure_alignments(reference, in_quotes(options.reference), named, options, results,
+                            error))
         return false;
     for (size_t n = 0; n < named.size(); ++n) {
         TrackAlignment& result = reports[named_index[n]].result;
@@ -242,8 +242,8 @@ bool run_align(const AlignOptions& options, std::ostream& out, std::ostream& log
         !options.save_preset.empty() || !options.presets.empty() || !options.render_output.empty();
     std::string bundle = options.bundle;
     if (writes && bundle.empty()) {
-        bundle = find_installed_bundle("tovrin.vst3", class_id_text(tovrin::processor_class_id),
-                                       error);
+        bundle =
+            find_installed_bundle("tovrin.vst3", class_id_text(tovrin::processor_class_id), error);
         if (bundle.empty())
             return false;
     }
@@ -307,9 +307,9 @@ bool run_align(const AlignOptions& options, std::ostream& out, std::ostream& log
     const size_t count = reports.size();
     if (unaligned == 0 && unwritten == 0)
         return true;
-    error = unaligned > 0 ? std::to_string(unaligned) + " of " + std::to_string(count) +
-                                " tracks not aligned"
-                          : "";
+    error = unaligned > 0
+                ? std::to_string(unaligned) + " of " + std::to_string(count) + " tracks not aligned"
+                : "";
     if (unwritten > 0)
         error += (error.empty() ? "" : "; ") + std::to_string(unwritten) + " of " +
                  std::to_string(count) + " tracks' outputs not written";

@@ -19,18 +19,18 @@ constexpr double kLongestSearchMs = 2000.0;
 struct AlignOptions {
     std::string reference;
     std::vector<std::string> tracks;
-    double from = 0.0;         // seconds into every file
-    std::optional<double> to;  // seconds; absent: the end of the shorter file of each pair
-    int channel = 0;           // 1-based channel of every track; 0: the mix of all
+    double from = 0.0;        // seconds into every file
+    std::optional<double> to; // seconds; absent: the end of the shorter file of each pair
+    int channel = 0;          // 1-based channel of every track; 0: the mix of all
     std::optional<int> reference_channel; // the reference's, as channel; absent: channel
-    double max_lag_ms = 100.0; // lags searched either way, milliseconds
-    std::string save_preset;   // one TRACK: the .vstpreset to write; empty: none
-    std::string render_output; // the aligned track's audio file; with several, a folder
-    std::string presets;       // folder for <track's stem>.vstpreset; empty: none
-    std::string json;          // file for the report as JSON, "-": out; empty: none
-    double temperature = 20.0; // °C, for the path difference at the speed of sound
-    std::string bundle;        // for presets and renders; empty: ours, found
-    bool progress = false;     // draw a progress bar on stderr
+    double max_lag_ms = 100.0;            // lags searched either way, milliseconds
+    std::string save_preset;              // one TRACK: the .vstpreset to write; empty: none
+    std::string render_output;            // the aligned track's audio file; with several, a folder
+    std::string presets;                  // folder for <track's stem>.vstpreset; empty: none
+    std::string json;                     // file for the report as JSON, "-": out; empty: none
+    double temperature = 20.0;            // °C, for the path difference at the speed of sound
+    std::string bundle;                   // for presets and renders; empty: ours, found
+    bool progress = false;                // draw a progress bar on stderr
 
     // One row per track instead of the single track's lines: several tracks, or a report
     // that needs them (--json, --presets).

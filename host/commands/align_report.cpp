@@ -148,8 +148,7 @@ void write_json(const std::string& reference, double sample_rate,
         const bool has_ratio = has_lag || t.result.verdict == Verdict::none;
         out << ", \"confidence\": " << (has_ratio ? fixed(shown_ratio(a.ratio), 1) : "null")
             << ", \"verdict\": \"" << verdict_word(t.result.verdict) << "\", \"message\": ";
-        const std::string message =
-            t.output_error.empty() ? t.result.message : t.output_error;
+        const std::string message = t.output_error.empty() ? t.result.message : t.output_error;
         const std::string advice = verdict_advice(t.result.verdict);
         out << (message.empty() ? "null" : json_string(message))
             << ", \"advice\": " << (advice.empty() ? "null" : json_string(advice))

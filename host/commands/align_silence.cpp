@@ -14,8 +14,8 @@ bool is_silent(AudioReader& reader, int channel, std::int64_t from, std::int64_t
     constexpr std::int64_t kBlock = 4096;
     std::vector<double> block(static_cast<size_t>(kBlock * channels));
     std::int64_t position = 0;
-    for (std::int64_t got; (to < 0 || position < to) &&
-                           (got = reader.read(block.data(), kBlock)) > 0;
+    for (std::int64_t got;
+         (to < 0 || position < to) && (got = reader.read(block.data(), kBlock)) > 0;
          position += got) {
         const std::int64_t first = std::max<std::int64_t>(0, from - position);
         const std::int64_t last = to < 0 ? got : std::min(got, to - position);
@@ -31,8 +31,7 @@ bool is_silent(AudioReader& reader, int channel, std::int64_t from, std::int64_t
 std::string silence_text(const AudioReader& reader) {
     if (reader.frames() == 0)
         return "holds no audio";
-    return "is silent: nothing above " + fxparams::format_fixed(kSilenceThresholdDb, 0) +
-           " dBFS";
+    return "is silent: nothing above " + fxparams::format_fixed(kSilenceThresholdDb, 0) + " dBFS";
 }
 
 } // namespace tovrin_host

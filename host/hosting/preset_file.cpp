@@ -6,11 +6,11 @@
 #include "public.sdk/source/vst/vstpresetfile.h"
 
 #include <cctype>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <fstream>
+#include <system_error>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;

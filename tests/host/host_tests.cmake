@@ -4,10 +4,13 @@ set(_tests ${PROJECT_SOURCE_DIR}/tests/host)
 
 tovrin_add_test(NAME host_unit_test
   SOURCES ${_tests}/audio/wav_file_test.cpp ${_tests}/cli/command_line_test.cpp
+  ${_tests}/cli/command_table_test.cpp
   ${_tests}/hosting/preset_file_test.cpp ${_tests}/align_test.cpp ${_tests}/align_settings_test.cpp
   ${_tests}/console/quantity_text_test.cpp ${_tests}/console/parameter_input_test.cpp
   LIBS tovrin_host_core)
 target_include_directories(host_unit_test PRIVATE ${_tests})
+# The man page and the README are checked against the tables they are written from.
+target_compile_definitions(host_unit_test PRIVATE TOVRIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_include_directories(host_unit_test SYSTEM PRIVATE ${TOVRIN_EIGEN3_INCLUDE_DIR})
 
 # The command line itself: bad input is one line on stderr and a non-zero exit.
@@ -105,4 +108,14 @@ if(TARGET bundle_resources)
             -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DVERSION=${TOVRIN_VERSION}
             -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/moduleinfo_test
             -P ${_tests}/commands/check_moduleinfo.cmake)
+endif()
+
+# The installed layouts, through the real executable copied into them.
+if(TARGET bundle_resources)
+  add_test(NAME host_installed_bundle_test
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:tovrin-host> -DBUNDLE=${TOVRIN_BUNDLE_DIR}
+            -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DWINDOWS=${WIN32}
+            -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/installed_bundle_test
+            -P ${_tests}/hosting/check_installed_bundle.cmake)
+  set_tests_properties(host_installed_bundle_test PROPERTIES TIMEOUT 600)
 endif()

@@ -71,6 +71,16 @@ TEST(CommandLine, ParsesAnAlignWithEveryOption) {
     EXPECT_EQ(several.align.render_output, "r");
     EXPECT_EQ(several.align.json, "-");
     EXPECT_EQ(several.align.temperature, -5.0);
+    // Each file its own channel; one track keeps --save-preset beside --presets and --json.
+    CommandLine own;
+    ASSERT_TRUE(
+        parse_command_line({"align", "oh.wav", "snare.wav", "--channel", "1", "--ref-channel", "2",
+                            "--save-preset", "s.vstpreset", "--presets", "p", "--json", "r.json"},
+                           own, error))
+        << error;
+    EXPECT_EQ(own.align.channel, 1);
+    EXPECT_EQ(own.align.channel_of_reference(), 2);
+    EXPECT_EQ(defaults.align.channel_of_reference(), 0);
 }
 
 TEST(CommandLine, ParsesPresetOptions) {
@@ -121,6 +131,8 @@ TEST(CommandLine, RejectsBadArgumentsWithTheReason) {
         {{"align", "a", "b", "--temperature", "100"}, "--temperature"},
         {{"align", "a", "b", "--channel", "0"}, "--channel"},
         {{"align", "a", "b", "--channel", "left"}, "--channel"},
+        {{"align", "a", "b", "--ref-channel", "0"}, "--ref-channel expects a channel number"},
+        {{"--version", "x"}, "--version takes nothing"},
         {{"align", "a", "b", "--from", "-1"}, "--from"},
         {{"align", "a", "b", "--to", "x"}, "--to"},
         {{"align", "a", "b", "--from", "2", "--to", "1"}, "--to must lie after --from"},

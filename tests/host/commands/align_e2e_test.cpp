@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace tovrin_host;
@@ -172,15 +173,24 @@ TEST(AlignEndToEnd, SeveralTracksInOneRun) {
         {"late.wav", 48000, 1, 350, 1.0, 0.0, "clear", "+350   7.292   250.1  same"},
         {"inverted.wav", 48000, 2, 100, -1.0, 0.0, "clear", "+100   2.083    71.5  inverted"},
         {"buried.wav", 48000, 2, -37, 0.0316, 0.003, "clear", "-37  -0.771   -26.4  same"},
-        {"far.wav", 48000, 2, 1440, 1.0, 0.0, "beyond", "far.wav\" is 30.0 ms late: beyond"},
+        {"far.wav", 48000, 2, 1440, 1.0, 0.0, "beyond",
+         "far.wav\" is 30.0 ms (1440 samples) late: beyond Tovrin's ±11 ms; move it with the "
+         "DAW's track delay or nudge, then Tovrin"},
         {"unrelated.wav", 48000, 2, 0, 0.0, 0.0, "none", "no common sound found"},
         {"other-rate.wav", 44100, 2, 0, 1.0, 0.0, "error", "convert one to the other's rate"},
+        {"silent.wav", 48000, 2, 0, 0.0, 0.0, "silent",
+         "silent.wav\" is silent: nothing above -80 dBFS; check the file"},
     };
     write_audio(folder.file("reference.wav"), take(48000, 2, 0, 1.0, 0.0));
     AlignOptions options;
     options.reference = folder.file("reference.wav");
     for (const auto& t : tracks) {
-        write_audio(folder.file(t.file), take(t.rate, t.channels, t.lag, t.gain, t.noise));
+        const bool silent = std::string(t.verdict) == "silent";
+        Audio audio = take(t.rate, t.channels, t.lag, t.gain, t.noise);
+        if (silent) // below the threshold: 1e-5 is −100 dBFS
+            for (double& sample : audio.samples)
+                sample = 1e-5;
+        write_audio(folder.file(t.file), audio);
         options.tracks.push_back(folder.file(t.file));
     }
     options.presets = folder.file("presets");
@@ -189,8 +199,10 @@ TEST(AlignEndToEnd, SeveralTracksInOneRun) {
     options.bundle = tovrin_bundle_folder();
     std::ostringstream out;
     std::string error;
-    EXPECT_FALSE(run_align(options, out, out, error));
-    EXPECT_EQ(error, "3 of 7 tracks not aligned");
+    bool not_aligned = true;
+    EXPECT_FALSE(run_align(options, out, out, error, &not_aligned));
+    EXPECT_EQ(error, "4 of 8 tracks not aligned");
+    EXPECT_FALSE(not_aligned) << "a track could not be measured: an input error";
 
     std::istringstream table(out.str());
     std::string line;
@@ -233,7 +245,7 @@ TEST(AlignEndToEnd, SeveralTracksInOneRun) {
                   std::string::npos)
             << json_line;
         EXPECT_NE(json_line.find(std::string("\"polarity\": \"") +
-                                 (t.gain < 0 ? "inverted" : "normal") + "\""),
+                                 (t.gain < 0 ? "inverted" : "same") + "\""),
                   std::string::npos)
             << json_line;
         EXPECT_NE(json_line.find("\"preset\": \"" + in_json(preset) + "\", \"render\": \"" +
@@ -262,4 +274,86 @@ TEST(AlignEndToEnd, SeveralTracksInOneRun) {
     EXPECT_TRUE(run_align(to_out, report, log, error)) << error;
     EXPECT_EQ(report.str().rfind("{\"reference\": ", 0), 0u) << report.str();
     EXPECT_EQ(log.str().rfind("track", 0), 0u) << log.str();
+}
+
+// One track: --render names a file and --save-preset and --presets both write, whether or not
+// a JSON report is asked for; a preset that cannot be written keeps the row's measurement and
+// gives the system's reason.
+TEST(AlignEndToEnd, OneTrackKeepsItsFileNamesAndItsMeasurement) {
+    TempFolder folder;
+    write_pair(folder, 48000, 301, -1.0);
+    AlignOptions options;
+    options.reference = folder.file("reference.wav");
+    options.tracks = {folder.file("track.wav")};
+    options.render_output = folder.file("aligned.wav");
+    options.save_preset = folder.file("aligned.vstpreset");
+    options.presets = folder.file("presets");
+    options.json = folder.file("report.json");
+    options.bundle = tovrin_bundle_folder();
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(run_align(options, out, out, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::u8path(options.render_output)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::u8path(options.save_preset)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::u8path(options.presets) /
+                                                 "track.vstpreset"));
+
+    // The presets' folder would have to be made inside a file.
+    options.presets = folder.file("aligned.wav") + "/presets";
+    options.save_preset.clear();
+    options.render_output.clear();
+    std::ostringstream failed;
+    bool not_aligned = true;
+    EXPECT_FALSE(run_align(options, failed, failed, error, &not_aligned));
+    EXPECT_FALSE(not_aligned);
+    EXPECT_EQ(error, "1 of 1 tracks' outputs not written");
+    const std::string row = failed.str();
+    EXPECT_NE(row.find("+301   6.271"), std::string::npos) << row;
+    EXPECT_NE(row.find("inverted"), std::string::npos) << row;
+    EXPECT_NE(row.find("--set Gain=-1; cannot create the folder"), std::string::npos) << row;
+    std::ifstream json(options.json);
+    const std::string report{std::istreambuf_iterator<char>(json), {}};
+    EXPECT_NE(report.find("\"lag_samples\": 301"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"verdict\": \"clear\", \"message\": \"cannot create the folder"),
+              std::string::npos)
+        << report;
+}
+
+// One overhead channel against a mono close mic: --ref-channel picks the reference's channel;
+// a silent reference is said to be silent, not "no common sound".
+TEST(AlignEndToEnd, EachFileItsOwnChannel) {
+    TempFolder folder;
+    const double rate = 48000;
+    const std::int64_t frames = 36000, margin = 2000;
+    const std::vector<double> voice = speech_like(rate, frames + 2 * margin, 7u);
+    const std::vector<double> other = white_noise(frames, 8u);
+    Audio overheads{{rate, 2, SampleFormat::float32}, {}};
+    Audio close{{rate, 1, SampleFormat::float32}, {}};
+    Audio quiet{{rate, 1, SampleFormat::float32}, {}};
+    for (std::int64_t n = 0; n < frames; ++n) {
+        const auto at = [](double v) { return static_cast<double>(static_cast<float>(0.5 * v)); };
+        overheads.samples.push_back(at(other[static_cast<size_t>(n)]));
+        overheads.samples.push_back(at(voice[static_cast<size_t>(margin + n)]));
+        close.samples.push_back(at(voice[static_cast<size_t>(margin + n - 120)]));
+        quiet.samples.push_back(0.0);
+    }
+    write_audio(folder.file("overheads.wav"), overheads);
+    write_audio(folder.file("close.wav"), close);
+    write_audio(folder.file("quiet.wav"), quiet);
+    AlignOptions options;
+    options.reference = folder.file("overheads.wav");
+    options.tracks = {folder.file("close.wav")};
+    options.channel = 1;
+    options.reference_channel = 2;
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(run_align(options, out, out, error)) << error;
+    EXPECT_NE(out.str().find("lag: +120 samples"), std::string::npos) << out.str();
+
+    options.reference = folder.file("quiet.wav");
+    options.reference_channel.reset();
+    bool not_aligned = false;
+    EXPECT_FALSE(run_align(options, out, out, error, &not_aligned));
+    EXPECT_TRUE(not_aligned);
+    EXPECT_EQ(error.rfind("the reference \"" + options.reference + "\" is silent", 0), 0u) << error;
 }
