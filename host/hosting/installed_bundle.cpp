@@ -68,7 +68,7 @@ std::vector<std::string> bundle_search_folders() {
         folders.push_back(fs::u8path(tool).parent_path().u8string());
     }
     std::string listed;
-    if (environment_value(kVst3PathVariable, listed)) {
+    if (environment_value(kVst3PathVariable, listed) && !listed.empty()) {
         for (const std::string& folder : split(listed, folder_list_separator()))
             if (!folder.empty())
                 folders.push_back(folder);

@@ -8,7 +8,8 @@
 namespace tovrin_host {
 
 // The variable that replaces the system's VST 3 folders in the search: folders separated by
-// folder_list_separator(). For packagers and for tests of installed layouts.
+// folder_list_separator(); set but empty, it counts as unset. For packagers and for tests of
+// installed layouts.
 constexpr const char* kVst3PathVariable = "TOVRIN_VST3_PATH";
 
 // The folders searched for `bundle_name`, in order: the tool's folder and the one above it

@@ -110,12 +110,17 @@ if(TARGET bundle_resources)
             -P ${_tests}/commands/check_moduleinfo.cmake)
 endif()
 
-# The installed layouts, through the real executable copied into them.
+# The installed layouts, through the real executable copied into them; the exit statuses.
 if(TARGET bundle_resources)
+  add_test(NAME host_cli_exit_status_test
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:tovrin-host> -DBUNDLE=${TOVRIN_BUNDLE_DIR}
+            -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}
+            -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/exit_status_test
+            -P ${_tests}/cli/check_exit_status.cmake)
   add_test(NAME host_installed_bundle_test
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:tovrin-host> -DBUNDLE=${TOVRIN_BUNDLE_DIR}
             -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DWINDOWS=${WIN32}
             -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/installed_bundle_test
             -P ${_tests}/hosting/check_installed_bundle.cmake)
-  set_tests_properties(host_installed_bundle_test PROPERTIES TIMEOUT 600)
+  set_tests_properties(host_installed_bundle_test host_cli_exit_status_test PROPERTIES TIMEOUT 600)
 endif()

@@ -46,7 +46,10 @@ TEST(CommandTable, TheReadmeListsEveryExitStatus) {
 // with its default.
 TEST(CommandTable, TheParserKnowsEveryOptionOfTheTable) {
     for (const CommandSpec& command : command_table()) {
-        const std::string help = command_help(command);
+        // The help as one line per option: its continuation lines joined up.
+        std::string help = command_help(command);
+        for (size_t at; (at = help.find("\n      ")) != std::string::npos;)
+            help.replace(at, 7, " ");
         EXPECT_NE(usage_text().find(synopsis(command, 94).substr(0, 20)), std::string::npos);
         for (const OptionSpec& option : command.options) {
             SCOPED_TRACE(std::string(command.name) + " " + option.name);
@@ -59,8 +62,9 @@ TEST(CommandTable, TheParserKnowsEveryOptionOfTheTable) {
             EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
             EXPECT_EQ(error.find("needs a value"), std::string::npos) << error;
             EXPECT_NE(help.find(std::string("  ") + option.name), std::string::npos);
-            if (*option.fallback)
+            if (*option.fallback) {
                 EXPECT_NE(help.find(option.fallback), std::string::npos);
+            }
         }
         EXPECT_NE(help.find(std::string("tovrin-host ") + command.example), std::string::npos);
     }

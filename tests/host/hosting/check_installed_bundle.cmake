@@ -36,18 +36,19 @@ if(rc)
 endif()
 set(align align ${SCRATCH}/audio/click.wav ${SCRATCH}/audio/click-rendered.wav --no-progress)
 
-# Runs the installed tool with the environment given; sets rc and text in the caller.
-function(run_installed)
-  cmake_parse_arguments(R "" "" "ENV;ARGS" ${ARGN})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${R_ENV} ${EMULATOR} ${installed_tool} ${R_ARGS}
+# Runs the installed tool with TOVRIN_VST3_PATH set to `folders` (a list, joined with the
+# platform's separator); sets rc and text in the caller.
+function(run_installed folders)
+  list(JOIN folders "${separator}" joined)
+  set(ENV{TOVRIN_VST3_PATH} "${joined}")
+  execute_process(COMMAND ${EMULATOR} ${installed_tool} ${ARGN}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(rc ${code} PARENT_SCOPE)
   set(text "${out}${err}" PARENT_SCOPE)
 endfunction()
 
 # The install's own folder, named as a packager would through the variable.
-run_installed(ENV "TOVRIN_VST3_PATH=${SCRATCH}/elsewhere${separator}${vst3_folder}"
-              ARGS ${align} --save-preset ${SCRATCH}/found.vstpreset)
+run_installed("${SCRATCH}/elsewhere;${vst3_folder}" ${align} --save-preset ${SCRATCH}/found.vstpreset)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${SCRATCH}/found.vstpreset)
   fail("the installed bundle in ${vst3_folder} was not used (${rc}): ${text}")
 endif()
@@ -58,15 +59,14 @@ file(COPY ${BUNDLE}/ DESTINATION ${other})
 file(READ ${other}/Contents/Resources/moduleinfo.json json)
 string(REPLACE "E17D4779550E4A5B9B35DC45D320595F" "00000000000000000000000000000001" json "${json}")
 file(WRITE ${other}/Contents/Resources/moduleinfo.json "${json}")
-run_installed(ENV "TOVRIN_VST3_PATH=${SCRATCH}/other${separator}${vst3_folder}"
-              ARGS ${align} --save-preset ${SCRATCH}/past-other.vstpreset)
+run_installed("${SCRATCH}/other;${vst3_folder}" ${align}
+              --save-preset ${SCRATCH}/past-other.vstpreset)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${SCRATCH}/past-other.vstpreset)
   fail("another plug-in's tovrin.vst3 stopped the search (${rc}): ${text}")
 endif()
 
 # Nothing found: one line naming every folder looked in, the input error status, no preset.
-run_installed(ENV "TOVRIN_VST3_PATH=${SCRATCH}/other${separator}${SCRATCH}/empty"
-              ARGS ${align} --save-preset ${SCRATCH}/none.vstpreset)
+run_installed("${SCRATCH}/other;${SCRATCH}/empty" ${align} --save-preset ${SCRATCH}/none.vstpreset)
 string(FIND "${text}" "${SCRATCH}/empty" named_empty)
 string(FIND "${text}" "another plug-in's tovrin.vst3" named_other)
 if(NOT rc EQUAL 1 OR named_empty LESS 0 OR named_other LESS 0 OR
@@ -79,8 +79,11 @@ if(NOT WINDOWS)
   # moduleinfo.json the module itself is asked.
   file(COPY ${BUNDLE} DESTINATION ${SCRATCH}/home/.vst3)
   file(REMOVE ${SCRATCH}/home/.vst3/tovrin.vst3/Contents/Resources/moduleinfo.json)
-  run_installed(ENV --unset=TOVRIN_VST3_PATH HOME=${SCRATCH}/home
-                ARGS ${align} --save-preset ${SCRATCH}/home.vstpreset)
+  set(ENV{HOME} ${SCRATCH}/home)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=TOVRIN_VST3_PATH ${installed_tool}
+                  ${align} --save-preset ${SCRATCH}/home.vstpreset
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(text "${out}${err}")
   if(NOT rc EQUAL 0 OR NOT EXISTS ${SCRATCH}/home.vstpreset)
     fail("the bundle in ~/.vst3 was not used (${rc}): ${text}")
   endif()
