@@ -33,3 +33,7 @@ expect(3 "silent.wav\" is silent: nothing above -80 dBFS; check the file"
        align ${SCRATCH}/audio/click.wav ${SCRATCH}/silent.wav --no-progress)
 expect(0 "clear" align ${SCRATCH}/audio/click.wav ${SCRATCH}/audio/click-rendered.wav
        --no-progress)
+
+# The class ID in the order hosts and moduleinfo.json use, on every platform.
+expect(0 "\"Tovrin\" category \"Audio Module Class\"[^\n]* cid E17D4779550E4A5B9B35DC45D320595F"
+       info ${BUNDLE})

@@ -308,7 +308,7 @@ TEST(AlignEndToEnd, OneTrackKeepsItsFileNamesAndItsMeasurement) {
     EXPECT_FALSE(not_aligned);
     EXPECT_EQ(error, "1 of 1 tracks' outputs not written");
     const std::string row = failed.str();
-    EXPECT_NE(row.find("+301   6.271"), std::string::npos) << row;
+    EXPECT_NE(row.find("+301  6.271"), std::string::npos) << row;
     EXPECT_NE(row.find("inverted"), std::string::npos) << row;
     EXPECT_NE(row.find("--set Gain=-1; cannot create the folder"), std::string::npos) << row;
     std::ifstream json(options.json);

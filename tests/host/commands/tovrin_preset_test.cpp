@@ -94,16 +94,22 @@ TEST_F(TovrinPresets, RoundTripsSoundAndBytes) {
     EXPECT_EQ(contents_of(made), contents_of(derived));
 }
 
-TEST_F(TovrinPresets, InfoShowsTheValuesByName) {
+// info and render show the values a preset holds, by name.
+TEST_F(TovrinPresets, InfoAndRenderShowTheValuesByName) {
     const std::string made = folder.file("made.vstpreset");
     ASSERT_TRUE(make(made, {{"Offset", "2.5"}, {"Fine", "-0.3"}, {"Gain", "-1"}, {"Bypass", "on"}}))
         << error;
     std::ostringstream out;
     ASSERT_TRUE(print_info(tovrin_bundle_folder(), 48000.0, made, out, error)) << error;
-    const std::string text = out.str();
-    for (const char* line :
-         {"  Bypass: on\n", "  Offset: 2.5 ms\n", "  Fine Offset: -0.3 ms\n", "  Gain: -1.00\n"})
-        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    options.preset = made;
+    std::ostringstream log;
+    RenderResult result;
+    ASSERT_TRUE(render(options, log, result, error)) << error;
+    for (const std::string& text : {out.str(), log.str()})
+        for (const char* line : {"  Bypass: on\n", "  Offset: 2.5 ms\n", "  Fine Offset: -0.3 ms\n",
+                                 "  Gain: -1.00\n"})
+            EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    EXPECT_NE(log.str().find("preset \"" + made + "\" applied"), std::string::npos) << log.str();
 }
 
 // Bad presets: one line naming the cause; the audio output, the preset to save and the preset
