@@ -218,7 +218,7 @@ void print_lines(const TrackReport& report, std::ostream& out) {
     out << "lag: " << (a.lag > 0 ? "+" : "") << a.lag << " samples ("
         << fixed(a.lag * 1000.0 / rate, 3) << " ms): TRACK is " << direction << "\n"
         << "sub-sample estimate: " << fixed(a.fine_lag, 2) << " samples\n"
-        << "polarity: " << (a.inverted ? "inverted" : "same") << "\n"
+        << "polarity: " << polarity_word(a) << "\n"
         << "confidence: " << fixed(a.ratio, 1) << " (" << confidence_word(a.confidence) << ")\n"
         << "settings: --set Offset=" << settings.offset
         << " --set \"Fine Offset\"=" << settings.fine << " --set Gain=" << settings.gain << "\n";

@@ -13,10 +13,6 @@ std::string fixed(double value, int decimals) {
     return fxparams::format_fixed(value, decimals);
 }
 
-const char* polarity_word(const Alignment& a) {
-    return a.inverted ? "inverted" : "same";
-}
-
 bool measured(const TrackReport& track) {
     const Verdict v = track.result.verdict;
     return v == Verdict::clear || v == Verdict::weak || v == Verdict::beyond;
@@ -57,6 +53,10 @@ std::string json_path(const std::string& path) {
     return path.empty() ? "null" : json_string(path);
 }
 } // namespace
+
+const char* polarity_word(const Alignment& alignment) {
+    return alignment.inverted ? "inverted" : "same";
+}
 
 const char* verdict_advice(Verdict verdict) {
     switch (verdict) {

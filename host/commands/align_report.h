@@ -19,6 +19,9 @@ struct TrackReport {
     std::string output_error;               // why a preset or render asked for was not written
 };
 
+// The track's polarity against the reference's, in one word: "same" or "inverted".
+const char* polarity_word(const Alignment& alignment);
+
 // One line of advice for a track not aligned (none, beyond, silent); empty for the others.
 const char* verdict_advice(Verdict verdict);
 
