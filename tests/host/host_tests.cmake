@@ -119,7 +119,7 @@ if(TARGET bundle_resources)
             -P ${_tests}/cli/check_exit_status.cmake)
   add_test(NAME host_installed_bundle_test
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:tovrin-host> -DBUNDLE=${TOVRIN_BUNDLE_DIR}
-            -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DWINDOWS=${WIN32}
+            -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DWINDOWS=${WIN32} -DBUILD_DIR=${PROJECT_BINARY_DIR}
             -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/installed_bundle_test
             -P ${_tests}/hosting/check_installed_bundle.cmake)
   set_tests_properties(host_installed_bundle_test host_cli_exit_status_test PROPERTIES TIMEOUT 600)

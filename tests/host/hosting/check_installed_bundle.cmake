@@ -5,7 +5,7 @@
 # that holds another plug-in does not count, and when nothing is found the message lists where
 # the tool looked.
 #   cmake -DTOOL=<tovrin-host> [-DEMULATOR=<runner>] -DBUNDLE=<tovrin.vst3> -DWINDOWS=ON|OFF
-#         -DSCRATCH=<folder> -P check_installed_bundle.cmake
+#         -DBUILD_DIR=<build tree> -DSCRATCH=<folder> -P check_installed_bundle.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(fail message)
@@ -74,7 +74,27 @@ if(NOT rc EQUAL 1 OR named_empty LESS 0 OR named_other LESS 0 OR
   fail("without a bundle: status ${rc}, message: ${text}")
 endif()
 
-if(NOT WINDOWS)
+if(WINDOWS)
+  # Without the variable: the installer's own folder, the system's Common Files\VST3, in the
+  # Wine prefix the tool runs in; taken away again whatever the outcome.
+  if(DEFINED ENV{TOVRIN_WINE_BUILD_DIR})
+    set(prefix $ENV{TOVRIN_WINE_BUILD_DIR}/wineprefix)
+  else()
+    set(prefix ${BUILD_DIR}/wineprefix)
+  endif()
+  set(common "${prefix}/drive_c/Program Files/Common Files/VST3")
+  if(EXISTS "${common}/tovrin.vst3")
+    fail("${common}/tovrin.vst3 is there already: remove it")
+  endif()
+  file(COPY ${BUNDLE} DESTINATION "${common}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=TOVRIN_VST3_PATH ${EMULATOR}
+                  ${installed_tool} ${align} --save-preset ${SCRATCH}/common.vstpreset
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(REMOVE_RECURSE "${common}/tovrin.vst3")
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${SCRATCH}/common.vstpreset)
+    fail("the bundle in Common Files\\VST3 was not used (${rc}): ${out}${err}")
+  endif()
+else()
   # The tarball's steps: the bundle copied to ~/.vst3, found without the variable; without
   # moduleinfo.json the module itself is asked.
   file(COPY ${BUNDLE} DESTINATION ${SCRATCH}/home/.vst3)
