@@ -105,7 +105,7 @@ check_version_resource(tovrin-host.exe ${WIN_TREE}/host/tovrin-host.exe)
 # The packages: file names, and the Debian version (the project version, revision 1).
 if(EXISTS ${DIST}/SHA256SUMS)
   foreach(pattern "Tovrin-*-windows-x64-setup.exe" "Tovrin-*-windows-x64.zip"
-          "tovrin_*-1_amd64.deb" "Tovrin-*-linux-x86_64.tar.gz")
+          "tovrin_*-1_amd64.deb" "Tovrin-*-linux-x86_64.tar.gz" "Tovrin-*-source.tar.gz")
     file(GLOB found RELATIVE ${DIST} ${DIST}/${pattern})
     string(REPLACE "." "\\." regex "^${pattern}$")
     string(REPLACE "*" "(.*)" regex "${regex}")
