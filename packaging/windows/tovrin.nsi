@@ -42,24 +42,24 @@ VIAddVersionKey /LANG=1033 "CompanyName" "Quorbel"
 VIAddVersionKey /LANG=1033 "FileDescription" "Tovrin ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) Quorbel; GPL-3.0-or-later"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) Quorbel, GPL-3.0-or-later"
 
 !ifdef SIGN
-  !uninstfinalize '${SIGN} "%1"' = 0
+  !uninstfinalize `${SIGN} "%1"` = 0
 !endif
 
-!define MUI_ICON "${STAGE}\tovrin.ico"
-!define MUI_UNICON "${STAGE}\tovrin.ico"
+!define MUI_ICON "${STAGE}/tovrin.ico"
+!define MUI_UNICON "${STAGE}/tovrin.ico"
 !define MUI_FINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_PAGE_WELCOME
 ; The GPL asks for no acceptance: the page informs, Next goes on.
 !define MUI_LICENSEPAGE_TEXT_TOP "Tovrin is free software: the GNU General Public License version 3 or later."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "You need not accept this licence to use Tovrin. It gives you the right to share and change Tovrin; THIRD-PARTY-NOTICES, installed beside tovrin-host.exe, lists the parts of other authors and where the source is."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\windows\LICENSE"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/windows/LICENSE"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "Tovrin ${VERSION} will be removed from your computer: the plug-in from $COMMONFILES64\VST3\tovrin.vst3, and tovrin-host with the manual and licence files from the folder below."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Tovrin ${VERSION} will be removed from your computer: the plug-in from ${BUNDLE_DIR}, and tovrin-host with the manual and licence files from the folder below."
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
@@ -90,8 +90,8 @@ Section "Tovrin"
 
   !include "${STAGE}/install.nsh"
   SetOutPath "$INSTDIR"
-  File "${STAGE}\tovrin.ico"
-  File "${STAGE}\uninstall.exe"
+  File "${STAGE}/tovrin.ico"
+  File "${STAGE}/uninstall.exe"
   WriteUninstaller "$INSTDIR\uninstall-core.exe"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Tovrin"

@@ -19,17 +19,15 @@ namespace {
 
 constexpr int exit_not_started = 3;
 
+// This program's path; empty when it does not fit the longest path Windows has.
 std::wstring module_path() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return {};
-        if (length < buffer.size())
-            return buffer.substr(0, length);
-        buffer.resize(buffer.size() * 2);
-    }
+    std::wstring buffer(32768, L'\0');
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0 || length >= buffer.size())
+        return {};
+    buffer.resize(length);
+    return buffer;
 }
 
 // The command line after the program's own name, without a trailing "_?=..." argument (which

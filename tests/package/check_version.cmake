@@ -89,8 +89,11 @@ function(check_version_resource name binary)
     word(${o4} tweak)
     check("${name} version resource ${key}" "${major}.${minor}.${patch}.${tweak}")
   endforeach()
-  # The strings of the resource, without the structure's length words between them.
+  # The strings of the resource, without the structure's length words between them. A
+  # bracket in the binary's other strings would make CMake read the list as one element.
   file(STRINGS ${binary} texts ENCODING UTF-16LE LENGTH_MINIMUM 3)
+  string(REPLACE "[" "(" texts "${texts}")
+  string(REPLACE "]" ")" texts "${texts}")
   foreach(key FileVersion ProductVersion)
     list(FIND texts ${key} i)
     math(EXPR i "${i} + 1")

@@ -52,6 +52,7 @@ tarball|README.md|doc/MANUAL.md
 tarball|LICENSE|LICENSE
 tarball|THIRD-PARTY-NOTICES|THIRD-PARTY-NOTICES
 deb|usr/share/doc/tovrin/README.md.gz|doc/MANUAL.md
+deb|usr/share/doc/tovrin/LICENSE.gz|LICENSE
 deb|usr/share/doc/tovrin/THIRD-PARTY-NOTICES.gz|THIRD-PARTY-NOTICES
 deb|usr/share/doc/tovrin/copyright|packaging/debian/copyright
 installer|README.md|doc/MANUAL.md
