@@ -5,9 +5,10 @@
 ;   makensis -DVERSION=1.2.3.4 -DSTAGE=<folder> -DOUTFILE=<setup.exe> -DSIZE_KB=<n>
 ;            -DURL=<maker's web site> [-DSIGN=<command signing the file given>] tovrin.nsi
 ; STAGE holds the files (windows\tovrin.vst3\..., windows\tovrin-host.exe, windows\README.md,
-; windows\LICENSE, windows\THIRD-PARTY-NOTICES), tovrin.ico, uninstall.exe (the launcher of
-; uninstall_launcher_win32.cpp) and the lists made from them: install.nsh (SetOutPath and File
-; lines) and uninstall.nsh (Delete and RMDir lines).
+; windows\LICENSE, windows\THIRD-PARTY-NOTICES), tovrin.ico, welcome.bmp (the picture of the
+; welcome and finish pages), uninstall.exe (the launcher of uninstall_launcher_win32.cpp) and
+; the lists made from them: install.nsh (SetOutPath and File lines) and uninstall.nsh (Delete
+; and RMDir lines).
 ;
 ; The uninstaller proper is uninstall-core.exe. uninstall.exe, which Apps & features and scripts
 ; run, starts a temporary copy of it in place and waits for it: NSIS's own uninstaller returns
@@ -50,6 +51,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) Quorbel, GPL-3.0-or-l
 
 !define MUI_ICON "${STAGE}/tovrin.ico"
 !define MUI_UNICON "${STAGE}/tovrin.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${STAGE}/welcome.bmp"
 !define MUI_FINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_PAGE_WELCOME
 ; The GPL asks for no acceptance: the page informs, Next goes on.

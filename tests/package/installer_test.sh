@@ -31,8 +31,8 @@ win() {
 
 # The older build: version 0.9.0.0 with one more file, which the update must remove.
 mkdir -p "$SCRATCH/old"
-cp -r "$STAGE/install.nsh" "$STAGE/uninstall.nsh" "$STAGE/tovrin.ico" "$STAGE/uninstall.exe" \
-  "$STAGE/windows" "$SCRATCH/old/"
+cp -r "$STAGE/install.nsh" "$STAGE/uninstall.nsh" "$STAGE/tovrin.ico" "$STAGE/welcome.bmp" \
+  "$STAGE/uninstall.exe" "$STAGE/windows" "$SCRATCH/old/"
 echo "File \"/oname=old-only.txt\" \"$STAGE/windows/README.md\"" >> "$SCRATCH/old/install.nsh"
 echo 'Delete "$INSTDIR\old-only.txt"' >> "$SCRATCH/old/uninstall.nsh"
 makensis -V1 -DVERSION=0.9.0.0 -DSTAGE="$SCRATCH/old" -DSIZE_KB=1 -DURL=https://example.org/ \
