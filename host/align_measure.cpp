@@ -1,12 +1,12 @@
 // Measuring tracks against a reference: the files read block by block in step, the reference
 // transformed once per block, each track's cross-spectrum summed on one of the cores.
-#include "align.h"
+#include "commands/align.h"
 
 #include "align_settings.h"
+#include "console/progress_bar.h"
 #include "fx/number_text.h"
 #include "gcc_phat.h"
-#include "progress_bar.h"
-#include "round_pool.h"
+#include "system/round_pool.h"
 
 #include <algorithm>
 #include <cmath>

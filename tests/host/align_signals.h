@@ -3,7 +3,7 @@
 // through the host's reader interface.
 #pragma once
 
-#include "audio_file.h"
+#include "audio/audio_file.h"
 
 #include <algorithm>
 #include <cmath>

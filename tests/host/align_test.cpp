@@ -5,8 +5,8 @@
 // allows, the lag is exact and the polarity the one that makes the aligned sum louder, overall
 // and below 500 Hz; the confidence drops to weak or none where the common sound is buried or
 // absent, and no false lag appears anywhere.
-#include "align.h"
 #include "align_signals.h"
+#include "commands/align.h"
 #include "fx/number_text.h"
 
 #include <gtest/gtest.h>
