@@ -2,7 +2,7 @@
 #pragma once
 
 #include "align.h"
-#include "align_settings.h"
+#include "align/tovrin_settings.h"
 
 #include <optional>
 #include <ostream>
@@ -14,8 +14,8 @@ namespace tovrin_host {
 struct TrackReport {
     std::string file; // as given on the command line
     TrackAlignment result;
-    std::optional<TovrinSettings> settings; // for clear and weak
-    std::string preset, render;             // the files written; empty: none
+    std::optional<tovrin_align::TovrinSettings> settings; // for clear and weak
+    std::string preset, render;                           // the files written; empty: none
 };
 
 // The path difference a lag means at the speed of sound in air at `celsius`, in centimetres.

@@ -8,6 +8,7 @@
 #include "align.h"
 #include "align_signals.h"
 #include "fx/number_text.h"
+#include "memory_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 using namespace tovrin_host;
 using namespace tovrin_host::testing;
+using namespace tovrin::testing;
 
 namespace {
 
