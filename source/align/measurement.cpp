@@ -42,10 +42,19 @@ struct Worker {
     GccPhat::ReferenceBlock shortened_spectrum;
 };
 
-// Copies samples, non-finite ones as silence: a damaged sample would spoil the whole spectrum.
-void copy_finite(const double* from, std::int64_t frames, double* to) {
-    for (std::int64_t i = 0; i < frames; ++i)
-        to[i] = std::isfinite(from[i]) ? from[i] : 0.0;
+// Copies as many of the frames as fit into the buffer after its `filled` ones, non-finite ones
+// as silence (a damaged sample would spoil the whole spectrum), and adds them to the envelope;
+// returns how many.
+std::int64_t take(const double* samples, std::int64_t frames, std::vector<double>& buffer,
+                  std::size_t& filled, Envelope& envelope) {
+    const std::int64_t n =
+        std::min<std::int64_t>(frames, static_cast<std::int64_t>(buffer.size() - filled));
+    double* to = buffer.data() + filled;
+    for (std::int64_t i = 0; i < n; ++i)
+        to[i] = std::isfinite(samples[i]) ? samples[i] : 0.0;
+    envelope.add(to, n);
+    filled += static_cast<std::size_t>(n);
+    return n;
 }
 } // namespace
 
@@ -186,12 +195,8 @@ std::int64_t Measurement::add_reference(const double* samples, std::int64_t fram
             break;
         if (taken == frames)
             break;
-        const std::int64_t n = std::min<std::int64_t>(
-            frames - taken, static_cast<std::int64_t>(s.filling.size() - s.filled));
-        double* to = s.filling.data() + s.filled;
-        copy_finite(samples + taken, n, to);
-        s.envelope.add(to, n);
-        s.filled += static_cast<std::size_t>(n);
+        const std::int64_t n =
+            take(samples + taken, frames - taken, s.filling, s.filled, s.envelope);
         s.frames += n;
         taken += n;
     }
@@ -233,13 +238,7 @@ std::int64_t Measurement::add_track(std::size_t track, std::size_t worker, const
             break;
         if (taken == frames)
             break;
-        const std::int64_t n = std::min<std::int64_t>(
-            frames - taken, static_cast<std::int64_t>(t.window.size() - t.filled));
-        double* to = t.window.data() + t.filled;
-        copy_finite(samples + taken, n, to);
-        t.envelope.add(to, n);
-        t.filled += static_cast<std::size_t>(n);
-        taken += n;
+        taken += take(samples + taken, frames - taken, t.window, t.filled, t.envelope);
     }
     return taken;
 }
