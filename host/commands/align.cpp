@@ -1,6 +1,6 @@
 #include "commands/align.h"
 
-#include "align_settings.h"
+#include "align/tovrin_settings.h"
 #include "commands/align_report.h"
 #include "commands/align_silence.h"
 #include "commands/preset_command.h"
@@ -33,7 +33,7 @@ std::string in_quotes(const std::string& path) {
     return "\"" + path + "\"";
 }
 
-std::vector<ParameterSetting> typed(const TovrinSettings& settings) {
+std::vector<ParameterSetting> typed(const tovrin_align::TovrinSettings& settings) {
     return {{"Offset", settings.offset}, {"Fine Offset", settings.fine}, {"Gain", settings.gain}};
 }
 
@@ -167,7 +167,8 @@ bool measure_reports(const AlignOptions& options, AudioReader& reference,
             result.message = beyond_message(named[n].name, result.alignment);
         if (aligned(result.verdict)) {
             const Alignment& a = result.alignment;
-            reports[named_index[n]].settings = tovrin_settings(a.sample_rate, -a.lag, a.inverted);
+            reports[named_index[n]].settings =
+                tovrin_align::tovrin_settings(a.sample_rate, -a.lag, a.inverted);
         }
     }
     return true;
@@ -213,7 +214,7 @@ void write_outputs(const AlignOptions& options, const std::string& bundle, Track
 void print_lines(const TrackReport& report, std::ostream& out) {
     const Alignment& a = report.result.alignment;
     const double rate = a.sample_rate;
-    const TovrinSettings& settings = *report.settings;
+    const tovrin_align::TovrinSettings& settings = *report.settings;
     const char* direction = a.lag > 0 ? "late" : a.lag < 0 ? "early" : "in time";
     out << "lag: " << (a.lag > 0 ? "+" : "") << a.lag << " samples ("
         << fixed(a.lag * 1000.0 / rate, 3) << " ms): TRACK is " << direction << "\n"

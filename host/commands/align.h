@@ -3,6 +3,7 @@
 // optionally saves them as presets or renders the tracks through the plug-in.
 #pragma once
 
+#include "align/measurement.h"
 #include "audio/audio_file.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace tovrin_host {
 
 // The longest search either way that align accepts, milliseconds: its memory grows with it.
-constexpr double kLongestSearchMs = 2000.0;
+constexpr double kLongestSearchMs = tovrin_align::kLongestSearchSeconds * 1000.0;
 
 struct AlignOptions {
     std::string reference;
@@ -38,10 +39,8 @@ struct AlignOptions {
     int channel_of_reference() const { return reference_channel.value_or(channel); }
 };
 
-// How sure the measurement is, from the ratio of the correlation peak to the strongest other
-// lag: clear ≥ 4, weak ≥ 2, none below (no common sound).
-enum class Confidence { none, weak, clear };
-Confidence confidence_for(double ratio);
+// How sure the measurement is, and its word.
+using tovrin_align::Confidence;
 const char* confidence_word(Confidence confidence);
 
 struct Alignment {
@@ -53,10 +52,10 @@ struct Alignment {
     Confidence confidence = Confidence::none;
 };
 
-// What became of one track: aligned (clear or weak), no common sound, a lag beyond Tovrin's
-// reach, no sound at all in the track or the reference (silent), or an error (a file that
-// cannot be read or measured).
-enum class Verdict { clear, weak, none, beyond, silent, error };
+// What became of one track, and its word: aligned (clear or weak), no common sound, a lag
+// beyond Tovrin's reach, no sound at all in the track or the reference (silent), or an error (a
+// file that cannot be read or measured).
+using tovrin_align::Verdict;
 const char* verdict_word(Verdict verdict);
 
 struct TrackAlignment {

@@ -1,7 +1,7 @@
 // What `align` reports for several tracks: a table for people and a JSON document for scripts.
 #pragma once
 
-#include "align_settings.h"
+#include "align/tovrin_settings.h"
 #include "commands/align.h"
 
 #include <optional>
@@ -14,9 +14,9 @@ namespace tovrin_host {
 struct TrackReport {
     std::string file; // as given on the command line
     TrackAlignment result;
-    std::optional<TovrinSettings> settings; // for clear and weak
-    std::string preset, render;             // the files written; empty: none
-    std::string output_error;               // why a preset or render asked for was not written
+    std::optional<tovrin_align::TovrinSettings> settings; // for clear and weak
+    std::string preset, render;                           // the files written; empty: none
+    std::string output_error; // why a preset or render asked for was not written
 };
 
 // The track's polarity against the reference's, in one word: "same" or "inverted".

@@ -32,13 +32,16 @@ TEST(CommandTable, TheManPageIsTheTablesPage) {
             << row.code;
 }
 
-// The README's table of exit statuses holds the code's rows, word for word.
-TEST(CommandTable, TheReadmeListsEveryExitStatus) {
-    const std::string readme = read_text(TOVRIN_SOURCE_DIR "/README.md");
-    for (const ExitStatusRow& row : exit_status_table()) {
-        const std::string line =
-            "| " + std::to_string(row.code) + " | " + std::string(row.meaning) + " |";
-        EXPECT_NE(readme.find(line), std::string::npos) << line;
+// The READMEs' tables of exit statuses (the repository's and the user's manual, every
+// download's README) hold the code's rows, word for word.
+TEST(CommandTable, TheReadmesListEveryExitStatus) {
+    for (const char* path : {"/README.md", "/doc/MANUAL.md"}) {
+        const std::string readme = read_text(std::string(TOVRIN_SOURCE_DIR) + path);
+        for (const ExitStatusRow& row : exit_status_table()) {
+            const std::string line =
+                "| " + std::to_string(row.code) + " | " + std::string(row.meaning) + " |";
+            EXPECT_NE(readme.find(line), std::string::npos) << path << ": " << line;
+        }
     }
 }
 
