@@ -6,6 +6,7 @@
 #include "fx/describe.h"
 #include "fx/fxops.h"
 #include "pluginterfaces/vst/ivstunits.h"
+#include "processor/message_protocol.h"
 #include "processor/parameter_state.h"
 #include "text/utf16_text.h"
 
@@ -176,6 +177,12 @@ tresult PLUGIN_API PluginController::setParamNormalized(ParamID id, ParamValue v
     }
     paramValues[id] = fxparams::clamp(value, 0.0, 1.0);
     headUpdater.refreshAll(id);
+    // Nothing is sent when the host cannot create a message or nothing is connected.
+    if (IPtr<IMessage> message = owned(allocateMessage())) {
+        if (messages::write_host_value(message, {id, paramValues[id]})) {
+            sendMessage(message);
+        }
+    }
     return kResultOk;
 }
 

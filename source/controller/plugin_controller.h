@@ -1,8 +1,10 @@
 // The edit-controller half of the plug-in: publishes the parameter list, converts values to
 // and from text, keeps its own copy of the normalized values in step with the processor
 // (through the component state and setParamNormalized), stores the editor's size in its own
-// state and creates the editor. It never talks to the processor: values travel through the
-// host. Everything it knows about the parameters comes from runs of `describe` made in the
+// state and creates the editor. Values reach the processor through the host; the controller
+// also passes each value set with setParamNormalized on to the processor as a message
+// (processor/message_protocol.h), so that a save before the host's next `process` keeps it.
+// Everything it knows about the parameters comes from runs of `describe` made in the
 // constructor.
 //
 // Controller state: empty, or 9 little-endian bytes: version 1 (8 bits), then the editor's
