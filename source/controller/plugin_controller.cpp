@@ -10,6 +10,7 @@
 #include "processor/parameter_state.h"
 #include "text/utf16_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -243,8 +244,12 @@ void PluginController::saveOpeningSize(std::int32_t width, std::int32_t height) 
     savedHeight = height;
 }
 
+double PluginController::panelScale(const VSTGUI::CPoint& size) {
+    return std::min(size.x / PluginEditor::designWidth, size.y / PluginEditor::designHeight);
+}
+
 void PluginController::saveSize(std::int32_t width, std::int32_t height) {
-    const bool changed = editorSize() != VSTGUI::CPoint(width, height);
+    const bool changed = panelScale(editorSize()) != panelScale(VSTGUI::CPoint(width, height));
     savedWidth = width;
     savedHeight = height;
     if (changed && componentHandler2) {

@@ -69,7 +69,7 @@ public:
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
 
     // SizeSaver: both store the size as given; saveSize also marks the controller state
-    // dirty (IComponentHandler2::setDirty) when the size an editor opens at changes.
+    // dirty (IComponentHandler2::setDirty) when the panel's scale changes (see panelScale).
     void saveOpeningSize(std::int32_t width, std::int32_t height) override;
     void saveSize(std::int32_t width, std::int32_t height) override;
 
@@ -89,6 +89,9 @@ private:
     // The size (unscaled pixels) a new editor is created with: the saved size when it is one,
     // else the editor's default.
     VSTGUI::CPoint editorSize() const;
+    // The scale the panel is drawn at in a window of `size` (unscaled pixels): the largest
+    // multiple of the editor's design size that fits. What lies beside it is black band.
+    static double panelScale(const VSTGUI::CPoint& size);
 
     std::int32_t savedWidth = 0;
     std::int32_t savedHeight = 0;
