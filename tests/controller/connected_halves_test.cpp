@@ -100,7 +100,8 @@ TEST(ConnectedHalves, ValuesSetOnTheControllerSurviveASaveAndRestore) {
         ASSERT_EQ(kResultOk, plugin.controller->setState(&controllerState));
 
         for (const auto& [id, value] : set) {
-            EXPECT_NEAR(value, plugin.controller->getParamNormalized(id), 1e-9) << "parameter " << id;
+            EXPECT_NEAR(value, plugin.controller->getParamNormalized(id), 1e-9)
+                << "parameter " << id;
         }
         // The processor, restored, sounds with the same values.
         MemoryStream again;
@@ -135,7 +136,8 @@ TEST(ConnectedHalves, EchoesOfAutomationLeaveTheAudioAsItIs) {
                 plugin.controller->setParamNormalized(kOffset, offsetAt(b + 1));
             }
             FakeChanges changes;
-            changes.add(kOffset, {{0, offsetAt(b) - 0.001}, {block / 2, offsetAt(b) - 0.0005},
+            changes.add(kOffset, {{0, offsetAt(b) - 0.001},
+                                  {block / 2, offsetAt(b) - 0.0005},
                                   {block - 1, offsetAt(b)}});
             changes.add(kGain, {{block - 1, gainAt(b)}});
             StereoBlock<double> audio(block);

@@ -165,8 +165,8 @@ TEST_F(EditorTest, AHostWideningTheWindowAfterOpeningLeavesTheProjectUnmodified)
     TestEditor* editor = makeEditor(controllerEditorSize());
     editor->setFrame(&host);
     ASSERT_EQ(editor->attached(window(), acceptedType), kResultOk);
-    for (const ViewRect& size : {ViewRect(0, 0, 164, 286), ViewRect(0, 0, 164, 286),
-                                 ViewRect(0, 0, 426, 286)}) {
+    for (const ViewRect& size :
+         {ViewRect(0, 0, 164, 286), ViewRect(0, 0, 164, 286), ViewRect(0, 0, 426, 286)}) {
         ViewRect r = size;
         EXPECT_EQ(editor->onSize(&r), kResultTrue);
     }
