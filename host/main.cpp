@@ -1,8 +1,10 @@
 // tovrin-host: a command-line VST 3 host. Errors are one line on stderr and a non-zero exit.
 #include "cli/command_line.h"
+#include "cli/planned_files.h"
 #include "commands/info.h"
 #include "commands/module_info.h"
 #include "console/terminal.h"
+#include "system/interruption.h"
 
 #include "tovrin_version.h"
 
@@ -11,6 +13,7 @@
 using namespace tovrin_host;
 
 int main(int argc, char** argv) {
+    handle_interruptions();
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine command_line;
     command_line.render.progress = stderr_is_terminal();
@@ -18,6 +21,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!parse_command_line(args, command_line, error)) {
         std::cerr << "tovrin-host: " << error << "\n" << kUsage;
+        return 2;
+    }
+    // Refused before any work, touching nothing: an output over an input, and the like.
+    if (!check_planned_files(planned_files(command_line), error)) {
+        std::cerr << "tovrin-host: " << error << "\n";
         return 2;
     }
     bool ok = true;
@@ -59,6 +67,11 @@ int main(int argc, char** argv) {
     case CommandLine::Command::version:
         std::cout << "tovrin-host " << tovrin::product_version << "\n";
         break;
+    }
+    if (interrupt_requested()) {
+        std::cout.flush();
+        std::cerr << "tovrin-host: interrupted\n";
+        return kInterruptedExitStatus;
     }
     if (!ok) {
         std::cout.flush();

@@ -4,6 +4,7 @@
 #include "commands/align_report.h"
 #include "commands/preset_command.h"
 #include "commands/render.h"
+#include "console/warning_line.h"
 #include "fx/number_text.h"
 #include "system/executable_path.h"
 #include "system/partial_file.h"
@@ -47,6 +48,7 @@ bool align_one(const AlignOptions& options, AudioReader& reference_reader, std::
     auto track = open_audio_reader(options.tracks[0], error);
     if (!track)
         return false;
+    print_warning_once(track->warning);
     Alignment alignment;
     if (!measure_alignment(reference_reader, *track, options, alignment, error))
         return false;
@@ -95,12 +97,6 @@ bool align_one(const AlignOptions& options, AudioReader& reference_reader, std::
 
 bool aligned(Verdict verdict) {
     return verdict == Verdict::clear || verdict == Verdict::weak;
-}
-
-// Where a track's preset or render goes: the folder, the track's stem, the extension.
-std::string output_path(const std::string& folder, const std::string& track,
-                        const char* extension) {
-    return (fs::u8path(folder) / (fs::u8path(track).stem().u8string() + extension)).u8string();
 }
 
 // Writes the report through a temporary file, or to out for "-".
@@ -154,6 +150,7 @@ bool align_table(const AlignOptions& options, AudioReader& reference, std::ostre
             reports[i].result.message = open_error;
             continue;
         }
+        print_warning_once(readers[i]->warning);
         named.push_back({readers[i].get(), "\"" + options.tracks[i] + "\""});
         named_index.push_back(i);
     }
@@ -181,7 +178,8 @@ bool align_table(const AlignOptions& options, AudioReader& reference, std::ostre
         if (!bundle.empty() && !options.presets.empty()) {
             std::error_code ec;
             fs::create_directories(fs::u8path(options.presets), ec);
-            const std::string path = output_path(options.presets, report.file, ".vstpreset");
+            const std::string path =
+                aligned_output_path(options.presets, report.file, ".vstpreset");
             if (make_preset({bundle, path, "", typed(*report.settings)}, quiet, write_error))
                 report.preset = path;
         }
@@ -191,7 +189,7 @@ bool align_table(const AlignOptions& options, AudioReader& reference, std::ostre
             RenderOptions render_options;
             render_options.bundle = bundle;
             render_options.input = report.file;
-            render_options.output = output_path(options.render_output, report.file, ".wav");
+            render_options.output = aligned_output_path(options.render_output, report.file, ".wav");
             render_options.settings = typed(*report.settings);
             render_options.progress = options.progress;
             RenderResult rendered;
@@ -230,6 +228,11 @@ bool align_table(const AlignOptions& options, AudioReader& reference, std::ostre
 }
 } // namespace
 
+std::string aligned_output_path(const std::string& folder, const std::string& track,
+                                const char* extension) {
+    return (fs::u8path(folder) / (fs::u8path(track).stem().u8string() + extension)).u8string();
+}
+
 bool run_align(const AlignOptions& options, std::ostream& out, std::ostream& log,
                std::string& error) {
     if (options.tracks.empty()) {
@@ -239,6 +242,7 @@ bool run_align(const AlignOptions& options, std::ostream& out, std::ostream& log
     auto reference = open_audio_reader(options.reference, error);
     if (!reference)
         return false;
+    print_warning_once(reference->warning);
     return options.table() ? align_table(options, *reference, out, log, error)
                            : align_one(options, *reference, out, error);
 }
