@@ -72,10 +72,7 @@ protected:
     RenderResult run(const Audio& input, const std::vector<ParameterSetting>& settings,
                      const std::vector<AutomationPoint>& automation = {}, int precision = 32) {
         write_audio(folder.file("in.wav"), input);
-        RenderOptions options;
-        options.bundle = tovrin_bundle_folder();
-        options.input = folder.file("in.wav");
-        options.output = folder.file("out.wav");
+        RenderOptions options = options_for("in.wav", "out.wav");
         options.settings = settings;
         options.automation = automation;
         options.precision = precision;
@@ -86,6 +83,15 @@ protected:
         output = read_audio(options.output);
         messages = log.str();
         return result;
+    }
+
+    // Our bundle from one file of the test's folder to another.
+    RenderOptions options_for(const char* input, const char* output_file) const {
+        RenderOptions options;
+        options.bundle = tovrin_bundle_folder();
+        options.input = folder.file(input);
+        options.output = folder.file(output_file);
+        return options;
     }
 
     TempFolder folder;
@@ -178,10 +184,7 @@ TEST_F(TovrinEndToEnd, AutomatedChangeCrossFadesLinearlyOver50Ms) {
 // A sample rate the plug-in refuses is a one-line error, and no output file appears.
 TEST_F(TovrinEndToEnd, RefusedSampleRateIsAnError) {
     write_audio(folder.file("slow.wav"), {{1.0, 2, SampleFormat::float32}, std::vector<double>(8)});
-    RenderOptions options;
-    options.bundle = tovrin_bundle_folder();
-    options.input = folder.file("slow.wav");
-    options.output = folder.file("never.wav");
+    const RenderOptions options = options_for("slow.wav", "never.wav");
     std::ostringstream log;
     RenderResult result;
     std::string error;
@@ -196,10 +199,7 @@ TEST_F(TovrinEndToEnd, TruncatedInputIsNamedAndRenderedAsFarAsItGoes) {
     write_audio(folder.file("in.wav"), input);
     const auto path = std::filesystem::u8path(folder.file("in.wav"));
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 8 * 36000);
-    RenderOptions options;
-    options.bundle = tovrin_bundle_folder();
-    options.input = folder.file("in.wav");
-    options.output = folder.file("out.wav");
+    const RenderOptions options = options_for("in.wav", "out.wav");
     std::ostringstream log;
     RenderResult result;
     std::string error;
