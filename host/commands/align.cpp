@@ -1,6 +1,6 @@
 #include "commands/align.h"
 
-#include "align_settings.h"
+#include "align/tovrin_settings.h"
 #include "commands/align_report.h"
 #include "commands/preset_command.h"
 #include "commands/render.h"
@@ -38,7 +38,7 @@ std::string find_bundle(std::string& error) {
     return {};
 }
 
-std::vector<ParameterSetting> typed(const TovrinSettings& settings) {
+std::vector<ParameterSetting> typed(const tovrin_align::TovrinSettings& settings) {
     return {{"Offset", settings.offset}, {"Fine Offset", settings.fine}, {"Gain", settings.gain}};
 }
 
@@ -55,7 +55,7 @@ bool align_one(const AlignOptions& options, AudioReader& reference_reader, std::
     track.reset();
 
     const double rate = alignment.sample_rate;
-    const auto settings = tovrin_settings(rate, -alignment.lag, alignment.inverted);
+    const auto settings = tovrin_align::tovrin_settings(rate, -alignment.lag, alignment.inverted);
     if (!settings) { // measure_alignment keeps lags within the reach
         error = "no Tovrin settings shift by " + std::to_string(-alignment.lag) + " frames";
         return false;
@@ -168,7 +168,7 @@ bool align_table(const AlignOptions& options, AudioReader& reference, std::ostre
         if (!aligned(result.verdict))
             continue;
         const Alignment& a = result.alignment;
-        report.settings = tovrin_settings(a.sample_rate, -a.lag, a.inverted);
+        report.settings = tovrin_align::tovrin_settings(a.sample_rate, -a.lag, a.inverted);
         if (!writes)
             continue;
         std::string write_error;

@@ -3,6 +3,7 @@
 // optionally saves them as presets or renders the tracks through the plug-in.
 #pragma once
 
+#include "align/measurement.h"
 #include "audio/audio_file.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace tovrin_host {
 
 // The longest search either way that align accepts, milliseconds: its memory grows with it.
-constexpr double kLongestSearchMs = 2000.0;
+constexpr double kLongestSearchMs = tovrin_align::kLongestSearchSeconds * 1000.0;
 
 struct AlignOptions {
     std::string reference;
@@ -36,10 +37,8 @@ struct AlignOptions {
     bool table() const { return tracks.size() > 1 || !json.empty() || !presets.empty(); }
 };
 
-// How sure the measurement is, from the ratio of the correlation peak to the strongest other
-// lag: clear ≥ 4, weak ≥ 2, none below (no common sound).
-enum class Confidence { none, weak, clear };
-Confidence confidence_for(double ratio);
+// How sure the measurement is, and its word.
+using tovrin_align::Confidence;
 const char* confidence_word(Confidence confidence);
 
 struct Alignment {
@@ -51,9 +50,10 @@ struct Alignment {
     Confidence confidence = Confidence::none;
 };
 
-// What became of one track: aligned (clear or weak), no common sound, a lag beyond Tovrin's
-// reach, or an error (a file that cannot be read or measured, a preset or render that failed).
-enum class Verdict { clear, weak, none, beyond, error };
+// What became of one track, and its word: aligned (clear or weak), no common sound, a lag
+// beyond Tovrin's reach, or an error (a file that cannot be read or measured, a preset or
+// render that failed).
+using tovrin_align::Verdict;
 const char* verdict_word(Verdict verdict);
 
 struct TrackAlignment {

@@ -27,7 +27,7 @@ std::string signed_lag(std::int64_t lag) {
     return (lag > 0 ? "+" : "") + std::to_string(lag);
 }
 
-std::string settings_text(const TovrinSettings& s) {
+std::string settings_text(const tovrin_align::TovrinSettings& s) {
     return "--set Offset=" + s.offset + " --set \"Fine Offset\"=" + s.fine +
            " --set Gain=" + s.gain;
 }

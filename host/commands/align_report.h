@@ -1,7 +1,7 @@
 // What `align` reports for several tracks: a table for people and a JSON document for scripts.
 #pragma once
 
-#include "align_settings.h"
+#include "align/tovrin_settings.h"
 #include "commands/align.h"
 
 #include <optional>
@@ -14,8 +14,8 @@ namespace tovrin_host {
 struct TrackReport {
     std::string file; // as given on the command line
     TrackAlignment result;
-    std::optional<TovrinSettings> settings; // for clear and weak
-    std::string preset, render;             // the files written; empty: none
+    std::optional<tovrin_align::TovrinSettings> settings; // for clear and weak
+    std::string preset, render;                           // the files written; empty: none
 };
 
 // The path difference a lag means at the speed of sound in air at `celsius`, in centimetres.

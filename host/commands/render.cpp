@@ -1,6 +1,6 @@
 #include "commands/render.h"
 
-#include "align_settings.h"
+#include "align/tovrin_settings.h"
 #include "audio/audio_file.h"
 #include "console/parameter_input.h"
 #include "console/progress_bar.h"
@@ -70,7 +70,8 @@ std::string tovrin_shift_text(const PluginInstance& plugin, double sample_rate) 
     }
     if (!bypass || !offset || !fine)
         return {};
-    const std::int64_t shift = *bypass >= 0.5 ? 0 : tovrin_shift_of(sample_rate, *offset, *fine);
+    const std::int64_t shift =
+        *bypass >= 0.5 ? 0 : tovrin_align::tovrin_shift_of(sample_rate, *offset, *fine);
     return "shift after latency compensation: " + std::to_string(shift) + " samples at " +
            quantity_text(sample_rate) + " Hz" + (*bypass >= 0.5 ? " (Bypass on)" : "");
 }

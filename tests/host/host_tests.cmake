@@ -6,11 +6,10 @@ tovrin_add_test(NAME host_unit_test
   SOURCES ${_tests}/audio/wav_file_test.cpp ${_tests}/audio/wav_layout_test.cpp
   ${_tests}/cli/command_line_test.cpp ${_tests}/commands/output_check_test.cpp
   ${_tests}/system/file_identity_test.cpp
-  ${_tests}/hosting/preset_file_test.cpp ${_tests}/align_test.cpp ${_tests}/align_settings_test.cpp
+  ${_tests}/hosting/preset_file_test.cpp ${_tests}/commands/align_test.cpp
   ${_tests}/console/quantity_text_test.cpp ${_tests}/console/parameter_input_test.cpp
-  LIBS tovrin_host_core)
+  LIBS tovrin_host_core tovrin_align_signals)
 target_include_directories(host_unit_test PRIVATE ${_tests})
-target_include_directories(host_unit_test SYSTEM PRIVATE ${TOVRIN_EIGEN3_INCLUDE_DIR})
 
 # The command line itself: bad input is one line on stderr and a non-zero exit.
 add_test(NAME host_cli_missing_bundle COMMAND tovrin-host info no-such-bundle.vst3)
@@ -49,9 +48,9 @@ if(TARGET tovrin_vst3)
     if(name STREQUAL "e2e")
       list(APPEND _sources ${_tests}/commands/align_e2e_test.cpp)
     endif()
-    tovrin_add_test(NAME host_tovrin_${name}_test SOURCES ${_sources} LIBS tovrin_host_core)
+    tovrin_add_test(NAME host_tovrin_${name}_test SOURCES ${_sources}
+      LIBS tovrin_host_core tovrin_align_signals)
     target_include_directories(host_tovrin_${name}_test PRIVATE ${_tests})
-    target_include_directories(host_tovrin_${name}_test SYSTEM PRIVATE ${TOVRIN_EIGEN3_INCLUDE_DIR})
     target_compile_definitions(host_tovrin_${name}_test PRIVATE
       TOVRIN_BINARY="$<TARGET_FILE:tovrin_vst3>")
     # Under Wine the test's files live in the build tree's drive mapping like everything else.

@@ -12,6 +12,7 @@
 
 using namespace tovrin_host;
 using namespace tovrin_host::testing;
+using namespace tovrin::testing;
 
 namespace {
 

@@ -1,13 +1,16 @@
 // Tovrin's settings for a time shift: how far the plug-in can move a track, and the Offset,
 // Fine Offset and Gain texts that move it by an exact number of frames. Computed with the
 // effect's own description and text conversion, so the answers are the plug-in's.
+//
+// Thread contract: every function may run on any thread at once. tovrin_reach and
+// tovrin_shift_of allocate nothing; the functions that take or return texts allocate them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-namespace tovrin_host {
+namespace tovrin_align {
 
 // The shifts, in frames after latency compensation, that Tovrin reaches at a sample rate:
 // earliest ≤ 0 (the track played ahead) … latest ≥ 0 (played behind).
@@ -36,4 +39,4 @@ std::optional<TovrinSettings> tovrin_settings(double sample_rate, std::int64_t s
 // Bypass off, as the processor computes it.
 std::int64_t tovrin_shift_of(double sample_rate, double offset_normalized, double fine_normalized);
 
-} // namespace tovrin_host
+} // namespace tovrin_align

@@ -1,7 +1,7 @@
 // Tovrin's settings for a shift: every shift within the reach gets Offset and Fine Offset texts
 // within their ranges whose sum is the exact time of the shift and which the plug-in's own
 // arithmetic turns into exactly that many frames; nothing beyond the reach gets settings.
-#include "align_settings.h"
+#include "align/tovrin_settings.h"
 
 #include "fx/number_text.h"
 
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-using namespace tovrin_host;
+using namespace tovrin_align;
 
 TEST(TovrinSettings, ReachFollowsTheRate) {
     // The latency's whole frames early, the longest delay's less the latency late.

@@ -1,11 +1,11 @@
-#include "gcc_phat.h"
+#include "align/gcc_phat.h"
 
 #include <unsupported/Eigen/FFT>
 
 #include <algorithm>
 #include <cmath>
 
-namespace tovrin_host {
+namespace tovrin_align {
 
 namespace {
 // FFT length: at least this many, so that the spectrum resolves room-length responses, and at
@@ -42,12 +42,32 @@ GccPhat::GccPhat(int max_lag, int guard)
     : fft_(std::make_unique<Transform>()), max_lag_(std::max(max_lag, 1)),
       guard_(std::max(guard, 1)), block_(size_for(max_lag_) - 2 * max_lag_),
       size_(size_for(max_lag_)), time_(static_cast<size_t>(size_)),
-      track_spectrum_(static_cast<size_t>(size_ / 2 + 1)) {}
+      track_spectrum_(static_cast<size_t>(size_ / 2 + 1)), factor_(track_spectrum_.size()),
+      weighted_(track_spectrum_.size()), circular_(static_cast<size_t>(size_)),
+      lags_(2 * static_cast<size_t>(max_lag_) + 1) {
+    // The transforms plan themselves and size their scratch on first use: here, once.
+    fft_->fft.fwd(track_spectrum_.data(), time_.data(), size_);
+    fft_->fft.inv(circular_.data(), track_spectrum_.data(), size_);
+}
 
 GccPhat::~GccPhat() = default;
 
+void GccPhat::prepare(ReferenceBlock& block) const {
+    block.spectrum.assign(track_spectrum_.size(), {});
+    block.energy = 0.0;
+}
+
+void GccPhat::prepare(Sum& sum) const {
+    sum.cross.assign(track_spectrum_.size(), {});
+    sum.reference_energy = sum.track_energy = 0.0;
+}
+
+void GccPhat::clear(Sum& sum) {
+    std::fill(sum.cross.begin(), sum.cross.end(), std::complex<double>());
+    sum.reference_energy = sum.track_energy = 0.0;
+}
+
 void GccPhat::transform(const double* reference, ReferenceBlock& block) {
-    block.spectrum.resize(static_cast<size_t>(size_ / 2 + 1));
     std::fill(time_.begin(), time_.end(), 0.0);
     std::copy(reference, reference + block_, time_.begin());
     block.energy = 0.0;
@@ -64,14 +84,14 @@ void GccPhat::add(const ReferenceBlock& reference, const double* track, Sum& sum
         sum.track_energy += track[i] * track[i];
     fft_->fft.fwd(track_spectrum_.data(), time_.data(), size_);
     sum.reference_energy += reference.energy;
-    sum.cross.resize(track_spectrum_.size());
     for (size_t k = 0; k < sum.cross.size(); ++k)
         sum.cross[k] += std::conj(reference.spectrum[k]) * track_spectrum_[k];
 }
 
-std::vector<double> GccPhat::weights(const Sum& sum) const {
+void GccPhat::weigh(const Sum& sum) {
     const auto& cross = sum.cross;
-    std::vector<double> factor(cross.size(), 0.0);
+    std::vector<double>& factor = factor_;
+    std::fill(factor.begin(), factor.end(), 0.0);
     double strongest = 0.0;
     for (const auto& s : cross)
         strongest = std::max(strongest, std::abs(s));
@@ -92,28 +112,27 @@ std::vector<double> GccPhat::weights(const Sum& sum) const {
         if (magnitude > floor)
             factor[k] = 1.0 / std::max(magnitude, relative);
     }
-    return factor;
 }
 
-std::vector<double> GccPhat::correlation(const Sum& sum) {
-    const size_t lags = 2 * static_cast<size_t>(max_lag_) + 1;
-    if (!(sum.reference_energy > 0.0) || !(sum.track_energy > 0.0))
-        return std::vector<double>(lags, 0.0);
-    const std::vector<double> factor = weights(sum);
-    std::vector<std::complex<double>> weighted(sum.cross.size());
-    for (size_t k = 0; k < weighted.size(); ++k)
-        weighted[k] = sum.cross[k] * factor[k];
-    std::vector<double> circular(static_cast<size_t>(size_));
-    fft_->fft.inv(circular.data(), weighted.data(), size_);
+const std::vector<double>& GccPhat::correlation(const Sum& sum) {
+    if (!(sum.reference_energy > 0.0) || !(sum.track_energy > 0.0)) {
+        std::fill(lags_.begin(), lags_.end(), 0.0);
+        return lags_;
+    }
+    weigh(sum);
+    for (size_t k = 0; k < weighted_.size(); ++k)
+        weighted_[k] = sum.cross[k] * factor_[k];
+    fft_->fft.inv(circular_.data(), weighted_.data(), size_);
     // circular[k] pairs reference frame n with track frame n + k − max_lag.
-    return std::vector<double>(circular.begin(), circular.begin() + static_cast<long>(lags));
+    std::copy_n(circular_.begin(), lags_.size(), lags_.begin());
+    return lags_;
 }
 
 GccPhatPeak GccPhat::peak(const Sum& sum) {
     GccPhatPeak result;
     if (!(sum.reference_energy > 0.0) || !(sum.track_energy > 0.0))
         return result;
-    const std::vector<double> r = correlation(sum);
+    const std::vector<double>& r = correlation(sum); // weighs the bins into factor_
     const auto& cross = sum.cross;
     const int count = static_cast<int>(r.size());
     int best = 0;
@@ -125,7 +144,7 @@ GccPhatPeak GccPhat::peak(const Sum& sum) {
     // The peak's width follows the bandwidth of the weighted common sound: a low-passed pair
     // correlates as a wide main lobe with side lobes. The guard spans the main lobe and its
     // first side lobes: one period of the weighted spectrum's RMS frequency.
-    const std::vector<double> factor = weights(sum);
+    const std::vector<double>& factor = factor_;
     double moment0 = 0.0, moment2 = 0.0;
     for (size_t k = 1; k + 1 < cross.size(); ++k) {
         const double weight = std::abs(cross[k]) * factor[k]; // 1 above the floor
@@ -171,4 +190,4 @@ GccPhatPeak GccPhat::peak(const Sum& sum) {
     return result;
 }
 
-} // namespace tovrin_host
+} // namespace tovrin_align

@@ -6,6 +6,7 @@
 // and below 500 Hz; the confidence drops to weak or none where the common sound is buried or
 // absent, and no false lag appears anywhere.
 #include "align_signals.h"
+#include "audio/memory_reader.h"
 #include "commands/align.h"
 #include "fx/number_text.h"
 
@@ -17,6 +18,7 @@
 
 using namespace tovrin_host;
 using namespace tovrin_host::testing;
+using namespace tovrin::testing;
 
 namespace {
 

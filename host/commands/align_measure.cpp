@@ -1,11 +1,9 @@
-// Measuring tracks against a reference: the files read block by block in step, the reference
-// transformed once per block, each track's cross-spectrum summed on one of the cores.
+// Measuring tracks against a reference: the files read block by block in step and pushed into
+// the alignment engine, the reference once per block, each track on one of the cores.
 #include "commands/align.h"
 
-#include "align_settings.h"
 #include "console/progress_bar.h"
 #include "fx/number_text.h"
-#include "gcc_phat.h"
 #include "system/round_pool.h"
 
 #include <algorithm>
@@ -19,11 +17,8 @@
 namespace tovrin_host {
 
 namespace {
-// Frames on either side of the peak that belong to it (its skirt when the sound is
-// band-limited or the lag falls between frames), as seconds.
-constexpr double kPeakGuardSeconds = 0.0005;
-// Sample rates measured (Hz); beyond them the search would grow without bound.
-constexpr double kLowestRate = 8000.0, kHighestRate = 768000.0;
+using tovrin_align::kHighestRate;
+using tovrin_align::kLowestRate;
 
 std::string fixed(double value, int decimals) {
     return fxparams::format_fixed(value, decimals);
@@ -71,8 +66,7 @@ public:
                         v += frame[c];
                     v /= channels_;
                 }
-                // A damaged sample would spoil the whole spectrum: it counts as silence.
-                mono[f] = std::isfinite(v) ? v : 0.0;
+                mono[f] = v; // the engine takes a damaged sample as silence
             }
             mono += got;
             frames -= got;
@@ -97,97 +91,15 @@ private:
     std::vector<double> interleaved_;
 };
 
-// The loudness of a stream's first minute in 10 ms steps, to tell files that start seconds
-// apart: small and bounded whatever the files' length.
-class Envelope {
-public:
-    static constexpr double kStepSeconds = 0.01, kSeconds = 60.0;
-    explicit Envelope(double rate)
-        : step_(std::max(1L, std::lround(rate * kStepSeconds))),
-          limit_(static_cast<size_t>(kSeconds / kStepSeconds)) {
-        values_.reserve(limit_);
-    }
-    void add(const double* samples, std::int64_t frames) {
-        for (std::int64_t i = 0; i < frames && values_.size() < limit_; ++i) {
-            energy_ += samples[i] * samples[i];
-            if (++count_ == step_) {
-                values_.push_back(std::sqrt(energy_ / static_cast<double>(step_)));
-                energy_ = 0.0;
-                count_ = 0;
-            }
-        }
-    }
-    long step() const { return step_; }
-    const std::vector<double>& values() const { return values_; }
-
-private:
-    long step_;
-    size_t limit_;
-    std::vector<double> values_;
-    double energy_ = 0.0;
-    long count_ = 0;
-};
-
-// How much later (seconds) the track's loudness follows the reference's, when it does so
-// clearly and by more than the search reached; else nothing.
-std::optional<double> start_offset(const Envelope& reference, const Envelope& track,
-                                   std::int64_t track_lead_frames, double searched_seconds) {
-    constexpr double kReachSeconds = Envelope::kSeconds / 2;
-    const long step = reference.step();
-    const int max_lag = static_cast<int>(kReachSeconds / Envelope::kStepSeconds);
-    GccPhat estimator(max_lag, 10);
-    const size_t block = static_cast<size_t>(estimator.block_frames());
-    // The track's envelope begins track_lead_frames before the reference's.
-    const long lead = static_cast<long>(track_lead_frames / step);
-    std::vector<double> reference_block(block, 0.0), track_window(block + 2 * max_lag, 0.0);
-    std::copy_n(reference.values().begin(), std::min(block, reference.values().size()),
-                reference_block.begin());
-    for (size_t i = 0; i < track.values().size(); ++i) {
-        const long at = static_cast<long>(i) + max_lag - lead;
-        if (at >= 0 && at < static_cast<long>(track_window.size()))
-            track_window[static_cast<size_t>(at)] = track.values()[i];
-    }
-    GccPhat::ReferenceBlock spectrum;
-    GccPhat::Sum sum;
-    estimator.transform(reference_block.data(), spectrum);
-    estimator.add(spectrum, track_window.data(), sum);
-    const GccPhatPeak peak = estimator.peak(sum);
-    const double seconds = peak.lag * Envelope::kStepSeconds;
-    if (!peak.found || peak.at_edge || confidence_for(peak.confidence) != Confidence::clear ||
-        std::fabs(seconds) <= searched_seconds)
-        return std::nullopt;
-    return seconds;
-}
-
-// A track being measured: its stream, the window of it around the current reference block,
-// and what it has summed. Only the thread it is given to touches it during a block.
+// A track being read: its stream and where its range ends.
 struct TrackState {
-    TrackState(AudioReader& reader, int channel, double rate)
-        : stream(reader, channel), envelope(rate) {}
+    TrackState(AudioReader& reader, int channel) : stream(reader, channel) {}
     size_t index = 0;     // in the results
     std::int64_t end = 0; // frames after `from` that belong to its range
     MonoStream stream;
-    Envelope envelope; // from max_lag frames before `from` on
-    std::vector<double> window;
-    GccPhat::Sum sum;
-};
-
-// What one thread needs of its own: an engine and room for a shortened reference block.
-struct Worker {
-    Worker(int max_lag, int guard) : engine(max_lag, guard) {}
-    GccPhat engine;
-    std::vector<double> shortened;
-    GccPhat::ReferenceBlock shortened_spectrum;
+    std::int64_t leading_zeros = 0; // before its first frame, still to push
 };
 } // namespace
-
-Confidence confidence_for(double ratio) {
-    if (ratio >= 4.0)
-        return Confidence::clear;
-    if (ratio >= 2.0)
-        return Confidence::weak;
-    return Confidence::none;
-}
 
 const char* confidence_word(Confidence confidence) {
     switch (confidence) {
@@ -274,7 +186,7 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
                              tracks[i].name + " " + seconds_text(track.frames(), rate) + ")";
             continue;
         }
-        auto state = std::make_unique<TrackState>(track, options.channel, rate);
+        auto state = std::make_unique<TrackState>(track, options.channel);
         state->index = i;
         state->end = to - from_frame;
         longest = std::max(longest, state->end);
@@ -283,106 +195,97 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
     if (states.empty())
         return true;
 
-    const int max_lag = std::max(1, static_cast<int>(std::lround(options.max_lag_ms * rate / 1e3)));
-    const int guard = static_cast<int>(std::lround(kPeakGuardSeconds * rate));
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t thread_count = std::min<size_t>(cores, states.size());
-    std::vector<std::unique_ptr<Worker>> workers;
-    for (size_t t = 0; t < thread_count; ++t)
-        workers.push_back(std::make_unique<Worker>(max_lag, guard));
-    const int block = workers[0]->engine.block_frames();
-    const int margin = workers[0]->engine.max_lag();
+    ProgressBar progress(options.progress, longest);
+    tovrin_align::MeasurementSetup setup;
+    setup.sample_rate = rate;
+    setup.max_lag = std::max(1, static_cast<int>(std::lround(options.max_lag_ms * rate / 1e3)));
+    setup.tracks = states.size();
+    setup.workers = thread_count;
+    setup.progress = [&progress](std::int64_t frames) { progress.update(frames); };
+    tovrin_align::Measurement measurement;
+    if (measurement.configure(setup) != tovrin_align::SetupResult::ok) {
+        error =
+            "cannot search " + fixed(options.max_lag_ms, 1) + " ms either way in " + reference_name;
+        return false;
+    }
+    const int block = measurement.block_frames();
+    const int margin = measurement.lead_frames();
 
-    // The reference block by block from `from`; each track around each block, max_lag frames
-    // either side, zeros before its start.
+    // The reference block by block from `from`; each track from max_lag frames before it, as
+    // far ahead, zeros before its start.
     MonoStream reference_stream(reference, options.channel);
     reference_stream.skip(from_frame);
     std::vector<double> reference_block(static_cast<size_t>(block));
-    GccPhat::ReferenceBlock reference_spectrum;
-    Envelope reference_envelope(rate);
     const std::int64_t track_start = from_frame - margin;
-    const std::int64_t leading_zeros = std::max<std::int64_t>(0, -track_start);
-    for (auto& state : states) {
-        state->window.assign(static_cast<size_t>(block + 2 * margin), 0.0);
-        state->stream.skip(std::max<std::int64_t>(0, track_start));
-        state->stream.read(state->window.data() + leading_zeros,
-                           static_cast<std::int64_t>(state->window.size()) - leading_zeros);
-        state->envelope.add(state->window.data(), static_cast<std::int64_t>(state->window.size()));
-    }
-
-    // One round per reference block: each track read and summed by whichever thread is free.
-    std::int64_t done = 0, frames = 0;
-    const auto sum_track = [&](size_t t, size_t s) {
-        Worker& worker = *workers[t];
+    for (size_t s = 0; s < states.size(); ++s) {
         TrackState& state = *states[s];
-        if (done >= state.end)
+        measurement.limit_track(s, state.end);
+        state.stream.skip(std::max<std::int64_t>(0, track_start));
+        state.leading_zeros = std::max<std::int64_t>(0, -track_start);
+    }
+    // Room for what one thread reads of a track at a time.
+    std::vector<std::vector<double>> track_frames(
+        thread_count, std::vector<double>(static_cast<size_t>(block + 2 * margin)));
+
+    // One round per reference block: each track read and pushed by whichever thread is free.
+    const auto push_track = [&](size_t t, size_t s) {
+        TrackState& state = *states[s];
+        const std::int64_t wanted = measurement.wanted(s);
+        if (wanted == 0)
             return;
-        if (done > 0) {
-            std::copy(state.window.begin() + block, state.window.end(), state.window.begin());
-            state.stream.read(state.window.data() + 2 * margin, block);
-            state.envelope.add(state.window.data() + 2 * margin, block);
-        }
-        const std::int64_t own = std::min<std::int64_t>(block, state.end - done);
-        if (own == frames) {
-            worker.engine.add(reference_spectrum, state.window.data(), state.sum);
-            return;
-        }
-        // The track's range ends inside this block: the reference only up to there.
-        worker.shortened.assign(reference_block.begin(), reference_block.end());
-        std::fill(worker.shortened.begin() + own, worker.shortened.end(), 0.0);
-        worker.engine.transform(worker.shortened.data(), worker.shortened_spectrum);
-        worker.engine.add(worker.shortened_spectrum, state.window.data(), state.sum);
+        double* frames = track_frames[t].data();
+        const std::int64_t zeros = std::min(wanted, state.leading_zeros);
+        std::fill(frames, frames + zeros, 0.0);
+        state.leading_zeros -= zeros;
+        state.stream.read(frames + zeros, wanted - zeros);
+        measurement.add_track(s, t, frames, wanted);
     };
     std::optional<RoundPool> pool;
     if (thread_count > 1)
-        pool.emplace(thread_count - 1, states.size(), sum_track);
+        pool.emplace(thread_count - 1, states.size(), push_track);
 
-    ProgressBar progress(options.progress, longest);
-    for (; done < longest; done += frames) {
-        frames = std::min<std::int64_t>(block, longest - done);
+    for (std::int64_t done = 0; done < longest;) {
+        const std::int64_t frames = std::min<std::int64_t>(block, longest - done);
         reference_stream.read(reference_block.data(), frames);
-        reference_envelope.add(reference_block.data(), frames);
-        std::fill(reference_block.begin() + frames, reference_block.end(), 0.0);
-        workers[0]->engine.transform(reference_block.data(), reference_spectrum);
+        measurement.add_reference(reference_block.data(), frames);
+        done += frames;
+        if (done == longest)
+            measurement.end_reference_segment();
         if (pool) {
             pool->run_round();
         } else {
             for (size_t s = 0; s < states.size(); ++s)
-                sum_track(0, s);
+                push_track(0, s);
         }
-        progress.update(done + frames);
     }
     pool.reset();
+    measurement.end_segment();
 
-    const TovrinReach reach = tovrin_reach(rate);
-    for (auto& state : states) {
-        const GccPhatPeak peak = workers[0]->engine.peak(state->sum);
-        TrackAlignment& result = results[state->index];
+    for (size_t s = 0; s < states.size(); ++s) {
+        const tovrin_align::Result measured = measurement.result(s);
+        TrackAlignment& result = results[states[s]->index];
         Alignment& a = result.alignment;
-        const std::string& name = tracks[state->index].name;
-        a.lag = peak.lag;
-        a.fine_lag = peak.fine_lag;
-        a.inverted = peak.inverted;
-        a.ratio = peak.confidence;
-        a.confidence =
-            peak.found && !peak.at_edge ? confidence_for(peak.confidence) : Confidence::none;
-        if (a.confidence == Confidence::none) {
-            result.verdict = Verdict::none;
+        const std::string& name = tracks[states[s]->index].name;
+        a.lag = measured.lag;
+        a.fine_lag = measured.fine_lag;
+        a.inverted = measured.inverted;
+        a.ratio = measured.ratio;
+        a.confidence = measured.confidence;
+        result.verdict = measured.verdict;
+        if (result.verdict == Verdict::none) {
             result.message = "no common sound found between " + reference_name + " and " + name +
                              " from " + seconds_text(from_frame, rate) + " to " +
-                             seconds_text(from_frame + state->end, rate);
-            const auto offset = start_offset(reference_envelope, state->envelope, margin,
-                                             options.max_lag_ms / 1000.0);
-            if (offset)
-                result.message += ", but its sound seems to come " + fixed(std::fabs(*offset), 1) +
-                                  " s " + (*offset > 0 ? "later" : "earlier") +
+                             seconds_text(from_frame + states[s]->end, rate);
+            if (measured.has_start_offset)
+                result.message += ", but its sound seems to come " +
+                                  fixed(std::fabs(measured.start_offset), 1) + " s " +
+                                  (measured.start_offset > 0 ? "later" : "earlier") +
                                   ": do the files start at different times?";
-        } else if (-a.lag < reach.earliest || -a.lag > reach.latest) {
-            result.verdict = Verdict::beyond;
+        } else if (result.verdict == Verdict::beyond) {
             result.message = name + " is " + fixed(std::fabs(a.lag * 1000.0 / rate), 1) + " ms " +
                              (a.lag > 0 ? "late" : "early") + ": beyond Tovrin's ±11 ms";
-        } else {
-            result.verdict = a.confidence == Confidence::clear ? Verdict::clear : Verdict::weak;
         }
     }
     return true;

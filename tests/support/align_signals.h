@@ -1,9 +1,7 @@
-// Synthetic recordings for the alignment tests: a reference and a track that carries the same
-// sound shifted, scaled, filtered, reverberated or buried in noise, held in memory and read
-// through the host's reader interface.
+// Synthetic recordings for the alignment tests, of the engine and of the tool: sounds (noise,
+// speech, a band's mix, a bass DI) and what a track's path does to them (filters, an amp, a
+// room, 16-bit samples), all deterministic so that every target makes the same material.
 #pragma once
-
-#include "audio/audio_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,33 +11,9 @@
 
 #include <unsupported/Eigen/FFT>
 
-namespace tovrin_host::testing {
+namespace tovrin::testing {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// Interleaved samples read as an audio file.
-class MemoryReader : public AudioReader {
-public:
-    MemoryReader(double rate, int channels, std::vector<double> interleaved)
-        : format_{rate, channels, SampleFormat::float32}, samples_(std::move(interleaved)) {}
-    const AudioFormat& format() const override { return format_; }
-    const std::vector<double>& samples() const { return samples_; }
-    std::int64_t frames() const override {
-        return static_cast<std::int64_t>(samples_.size()) / format_.channels;
-    }
-    std::int64_t read(double* interleaved, std::int64_t count) override {
-        const std::int64_t n = std::min(count, frames() - position_);
-        std::copy_n(samples_.begin() + position_ * format_.channels, n * format_.channels,
-                    interleaved);
-        position_ += n;
-        return n;
-    }
-
-private:
-    AudioFormat format_;
-    std::vector<double> samples_;
-    std::int64_t position_ = 0;
-};
 
 // Deterministic noise, uniform in −1 … 1.
 class Noise {
@@ -300,4 +274,4 @@ inline double power(const std::vector<double>& signal) {
     return sum / static_cast<double>(signal.size());
 }
 
-} // namespace tovrin_host::testing
+} // namespace tovrin::testing

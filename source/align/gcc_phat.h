@@ -1,6 +1,10 @@
 // Generalised cross-correlation between a reference and a track, accumulated block by block so
 // that long recordings take bounded memory.
 //
+// Thread contract: an engine is not thread-safe; separate engines may run on separate threads.
+// It allocates only while constructed and in prepare(); transform, add, correlation and peak
+// reuse its buffers and throw nothing.
+//
 // Lag convention: a positive lag means the track carries the sound later than the reference
 // (track[n] ≈ reference[n − lag]). The cross-power spectrum of every block is summed; a phase
 // transform with a floor is applied once to the sum: each frequency with common energy is
@@ -11,15 +15,14 @@
 // makes the aligned sum louder.
 //
 // The transform engine is separate from what each track accumulates, so that one reference
-// block's spectrum serves every track and one engine per thread serves many tracks. An engine
-// is not thread-safe; separate engines may run on separate threads.
+// block's spectrum serves every track and one engine per thread serves many tracks.
 #pragma once
 
 #include <complex>
 #include <memory>
 #include <vector>
 
-namespace tovrin_host {
+namespace tovrin_align {
 
 struct GccPhatPeak {
     bool found = false;      // false when either signal had no energy in what was added
@@ -35,7 +38,8 @@ class GccPhat {
 public:
     // Lags −max_lag … max_lag (max_lag ≥ 1) are searched; a peak is told apart from its own
     // skirt by keeping at least guard frames (≥ 1) on either side out of the runner-up search,
-    // more when the common sound is band-limited and the peak wide.
+    // more when the common sound is band-limited and the peak wide. Plans the transforms and
+    // runs each once, so that none of them allocates later.
     GccPhat(int max_lag, int guard);
     ~GccPhat();
     GccPhat(const GccPhat&) = delete;
@@ -55,22 +59,26 @@ public:
         std::vector<std::complex<double>> cross;
         double reference_energy = 0.0, track_energy = 0.0;
     };
+    // Sizes a block or a sum for this engine (allocates); a sum starts empty.
+    void prepare(ReferenceBlock& block) const;
+    void prepare(Sum& sum) const;
+    // Empties a prepared sum, allocating nothing.
+    static void clear(Sum& sum);
 
-    // reference: block_frames() samples. Allocates on the first use of `block` only.
+    // reference: block_frames() samples; `block` prepared.
     void transform(const double* reference, ReferenceBlock& block);
     // track: block_frames() + 2 × max_lag() samples that start max_lag() frames before the
-    // reference block (zeros where the recording has none). Allocates on the first use of
-    // `sum` only.
+    // reference block (zeros where the recording has none); `sum` prepared.
     void add(const ReferenceBlock& reference, const double* track, Sum& sum);
 
     // The weighted correlation at every lag from −max_lag to max_lag (2 × max_lag + 1
-    // values); all zeros when nothing with energy was added.
-    std::vector<double> correlation(const Sum& sum);
+    // values, valid until the next call); all zeros when nothing with energy was added.
+    const std::vector<double>& correlation(const Sum& sum);
     GccPhatPeak peak(const Sum& sum);
 
 private:
-    // The factor each bin of the summed cross-spectrum is weighted by.
-    std::vector<double> weights(const Sum& sum) const;
+    // The factor each bin of the summed cross-spectrum is weighted by, into factor_.
+    void weigh(const Sum& sum);
 
     struct Transform; // the FFT, kept out of this header
     std::unique_ptr<Transform> fft_;
@@ -80,6 +88,10 @@ private:
     int size_; // FFT length: block_ + 2 × max_lag_
     std::vector<double> time_;
     std::vector<std::complex<double>> track_spectrum_;
+    std::vector<double> factor_;
+    std::vector<std::complex<double>> weighted_;
+    std::vector<double> circular_;
+    std::vector<double> lags_;
 };
 
-} // namespace tovrin_host
+} // namespace tovrin_align

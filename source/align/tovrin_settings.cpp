@@ -1,4 +1,4 @@
-#include "align_settings.h"
+#include "align/tovrin_settings.h"
 
 #include "fx/describe.h"
 #include "fx/number_text.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tovrin_host {
+namespace tovrin_align {
 
 namespace {
 constexpr std::size_t kOffset = 1, kFine = 2, kParameterCount = 4;
@@ -106,4 +106,4 @@ std::int64_t tovrin_shift_of(double sample_rate, double offset_normalized, doubl
     return shift_for(sample_rate, offset_normalized, fine_normalized);
 }
 
-} // namespace tovrin_host
+} // namespace tovrin_align
