@@ -3,9 +3,11 @@
 #include "cli/command_line.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
+#include "cli/planned_files.h"
 #include "commands/info.h"
 #include "commands/module_info.h"
 #include "console/terminal.h"
+#include "system/interruption.h"
 
 #include "tovrin_version.h"
 
@@ -20,6 +22,7 @@ int exit_with(ExitStatus status) {
 } // namespace
 
 int main(int argc, char** argv) {
+    handle_interruptions();
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine command_line;
     command_line.render.progress = stderr_is_terminal();
@@ -31,6 +34,11 @@ int main(int argc, char** argv) {
                 ? "tovrin-host --help"
                 : "tovrin-host " + command_line.command_name + " --help";
         std::cerr << "tovrin-host: " << error << "\nsee `" << help << "`\n";
+        return exit_with(ExitStatus::usage_error);
+    }
+    // Refused before any work, touching nothing: an output over an input, and the like.
+    if (!check_planned_files(planned_files(command_line), error)) {
+        std::cerr << "tovrin-host: " << error << "\n";
         return exit_with(ExitStatus::usage_error);
     }
     bool ok = true;
@@ -77,6 +85,11 @@ int main(int argc, char** argv) {
     case CommandLine::Command::version:
         std::cout << "tovrin-host " << tovrin::product_version << "\n";
         break;
+    }
+    if (interrupt_requested()) {
+        std::cout.flush();
+        std::cerr << "tovrin-host: interrupted\n";
+        return kInterruptedExitStatus;
     }
     if (!ok) {
         std::cout.flush();

@@ -1,6 +1,7 @@
 // Reading and writing audio files as interleaved doubles in the range -1 … 1.
-// Linux reads and writes WAV, FLAC and AIFF through libsndfile; Windows reads and writes WAV
-// through our own codec. A writer never leaves a half-written file at its path.
+// WAV files are written by our own codec on every platform (RF64 when too large for RIFF).
+// Linux reads everything libsndfile reads and writes FLAC and AIFF through it; Windows reads
+// WAV, RF64 and Wave64 through our codec. A writer never leaves a half-written file at its path.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ struct AudioFormat {
 };
 
 const char* sample_format_name(SampleFormat format);
+// The bytes one sample of format takes in a file (2, 3, 4 or 8).
+int bytes_per_sample(SampleFormat format);
 
 class AudioReader {
 public:
@@ -26,6 +29,10 @@ public:
     virtual std::int64_t frames() const = 0;
     // Reads up to frames frames into interleaved; returns the number read (0 at the end).
     virtual std::int64_t read(double* interleaved, std::int64_t frames) = 0;
+
+    // One line when the file holds fewer frames than its header promises (the frames it holds
+    // are read); empty otherwise.
+    std::string warning;
 };
 
 class AudioWriter {
@@ -39,6 +46,11 @@ public:
 
 // Null with a one-line error naming the path when the file cannot be read.
 std::unique_ptr<AudioReader> open_audio_reader(const std::string& path, std::string& error);
+
+// False with a one-line error naming the container's limit when the file at path could not
+// hold frames frames of format (AIFF's 32-bit sizes); WAV switches to RF64 and holds any length.
+bool container_holds(const std::string& path, const AudioFormat& format, std::int64_t frames,
+                     std::string& error);
 
 // The container follows the extension of path; the sample format is kept when the container
 // supports it, else the nearest one it does. Null with a one-line error on failure.

@@ -1,12 +1,13 @@
-// Audio files on Linux: WAV, FLAC, AIFF and whatever else libsndfile reads.
+// Audio files on Linux: whatever libsndfile reads; WAV written by our codec, FLAC and AIFF by
+// libsndfile.
 #include "audio/audio_file.h"
 #include "audio/pcm_samples.h"
+#include "audio/wav_audio_file.h"
+#include "audio/wav_layout.h"
 #include "system/partial_file.h"
 
 #include <sndfile.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -54,18 +55,11 @@ int subtype_of(SampleFormat format) {
     return SF_FORMAT_FLOAT;
 }
 
-int container_of(std::string path) {
-    std::transform(path.begin(), path.end(), path.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto ends = [&](const char* ext) {
-        const std::string e = ext;
-        return path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
-    };
-    if (ends(".wav"))
-        return SF_FORMAT_WAV;
-    if (ends(".flac"))
+// The containers libsndfile writes for us.
+int container_of(const std::string& path) {
+    if (has_extension(path, ".flac"))
         return SF_FORMAT_FLAC;
-    if (ends(".aif") || ends(".aiff"))
+    if (has_extension(path, ".aif") || has_extension(path, ".aiff"))
         return SF_FORMAT_AIFF;
     return 0;
 }
@@ -154,11 +148,14 @@ std::unique_ptr<AudioReader> open_audio_reader(const std::string& path, std::str
     reader->audio.sample_rate = reader->info.samplerate;
     reader->audio.channels = reader->info.channels;
     sample_format_of(reader->info.format, reader->audio.sample_format);
+    reader->warning = truncation_warning(path);
     return reader;
 }
 
 std::unique_ptr<AudioWriter> create_audio_writer(const std::string& path, const AudioFormat& format,
                                                  std::string& error) {
+    if (has_extension(path, ".wav"))
+        return create_wav_writer(path, format, error);
     const int container = container_of(path);
     if (!container) {
         error = "cannot write \"" + path + "\": unknown file type (use .wav, .flac or .aiff)";

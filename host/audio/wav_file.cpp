@@ -1,6 +1,8 @@
 #include "audio/wav_file.h"
 
 #include "audio/pcm_samples.h"
+#include "audio/wav_layout.h"
+#include "system/interruption.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +16,6 @@ namespace tovrin_host {
 namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
-constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-constexpr std::int64_t kMaxDataBytes = 0xFFFFFFFFll - 64; // the RIFF size field is 32 bits
 
 std::uint32_t read_u32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -31,22 +31,11 @@ void put_u16(std::string& out, std::uint16_t v) {
     out += static_cast<char>(v & 0xFF);
     out += static_cast<char>(v >> 8);
 }
-
-int bytes_of(SampleFormat format) {
-    switch (format) {
-    case SampleFormat::pcm16:
-        return 2;
-    case SampleFormat::pcm24:
-        return 3;
-    case SampleFormat::pcm32:
-        return 4;
-    case SampleFormat::float32:
-        return 4;
-    case SampleFormat::float64:
-        return 8;
-    }
-    return 4;
+void put_u64(std::string& out, std::uint64_t v) {
+    put_u32(out, static_cast<std::uint32_t>(v));
+    put_u32(out, static_cast<std::uint32_t>(v >> 32));
 }
+
 bool is_float(SampleFormat format) {
     return format == SampleFormat::float32 || format == SampleFormat::float64;
 }
@@ -103,7 +92,7 @@ void encode(double x, SampleFormat format, unsigned char* p) {
         std::memcpy(&bits, &x, 8);
         break;
     }
-    for (int i = 0; i < bytes_of(format); ++i)
+    for (int i = 0; i < bytes_per_sample(format); ++i)
         p[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFF);
 }
 } // namespace
@@ -117,76 +106,37 @@ bool WavReader::open(const std::string& path, std::string& error) {
     file_.open(std::filesystem::u8path(path), std::ios::binary);
     if (!file_)
         return fail("no such file or not readable");
-    file_.seekg(0, std::ios::end);
-    const std::int64_t file_size = file_.tellg();
-    file_.seekg(0);
-    unsigned char header[12];
-    if (!file_.read(reinterpret_cast<char*>(header), 12) || std::memcmp(header, "RIFF", 4) != 0 ||
-        std::memcmp(header + 8, "WAVE", 4) != 0)
-        return fail("not a WAV file");
-
-    bool have_format = false;
-    std::uint16_t tag = 0, channels = 0, bits = 0, block_align = 0;
-    std::uint32_t rate = 0;
-    std::int64_t position = 12;
-    while (position + 8 <= file_size) {
-        unsigned char chunk[8];
-        file_.seekg(position);
-        if (!file_.read(reinterpret_cast<char*>(chunk), 8))
-            break;
-        const std::int64_t size = read_u32(chunk + 4);
-        const std::int64_t body = position + 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16)
-                return fail("damaged format chunk");
-            unsigned char fmt[40] = {};
-            file_.read(reinterpret_cast<char*>(fmt), std::min<std::int64_t>(size, 40));
-            if (!file_)
-                return fail("damaged format chunk");
-            tag = read_u16(fmt);
-            channels = read_u16(fmt + 2);
-            rate = read_u32(fmt + 4);
-            block_align = read_u16(fmt + 12);
-            bits = read_u16(fmt + 14);
-            if (tag == kFormatExtensible) {
-                if (size < 40)
-                    return fail("damaged extensible format chunk");
-                tag = read_u16(fmt + 24); // the first two bytes of the sub-format GUID
-            }
-            have_format = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!have_format)
-                return fail("the data chunk comes before the format chunk");
-            SampleFormat format;
-            if (tag == kFormatPcm && bits == 16)
-                format = SampleFormat::pcm16;
-            else if (tag == kFormatPcm && bits == 24)
-                format = SampleFormat::pcm24;
-            else if (tag == kFormatPcm && bits == 32)
-                format = SampleFormat::pcm32;
-            else if (tag == kFormatFloat && bits == 32)
-                format = SampleFormat::float32;
-            else if (tag == kFormatFloat && bits == 64)
-                format = SampleFormat::float64;
-            else
-                return fail("unsupported sample format (format " + std::to_string(tag) + ", " +
-                            std::to_string(bits) + " bits)");
-            if (channels == 0 || rate == 0)
-                return fail("no channels or no sample rate");
-            bytes_per_sample_ = bytes_of(format);
-            if (block_align != channels * bytes_per_sample_)
-                return fail("inconsistent block alignment");
-            // A truncated file keeps the whole frames it has.
-            const std::int64_t available = std::min(size, file_size - body);
-            format_ = {static_cast<double>(rate), channels, format};
-            frames_ = available / block_align;
-            position_ = 0;
-            file_.seekg(body);
-            return true;
-        }
-        position = body + size + (size & 1);
-    }
-    return fail(have_format ? "no data chunk" : "no format chunk");
+    WavLayout layout;
+    std::string why;
+    if (!read_wav_layout(file_, layout, why))
+        return fail(why);
+    SampleFormat format;
+    const std::uint16_t tag = layout.tag, bits = layout.bits;
+    if (tag == kFormatPcm && bits == 16)
+        format = SampleFormat::pcm16;
+    else if (tag == kFormatPcm && bits == 24)
+        format = SampleFormat::pcm24;
+    else if (tag == kFormatPcm && bits == 32)
+        format = SampleFormat::pcm32;
+    else if (tag == kFormatFloat && bits == 32)
+        format = SampleFormat::float32;
+    else if (tag == kFormatFloat && bits == 64)
+        format = SampleFormat::float64;
+    else
+        return fail("unsupported sample format (format " + std::to_string(tag) + ", " +
+                    std::to_string(bits) + " bits)");
+    if (layout.channels == 0 || layout.sample_rate == 0)
+        return fail("no channels or no sample rate");
+    bytes_per_sample_ = bytes_per_sample(format);
+    if (layout.block_align != layout.channels * bytes_per_sample_)
+        return fail("inconsistent block alignment");
+    // A truncated file keeps the whole frames it has.
+    format_ = {static_cast<double>(layout.sample_rate), layout.channels, format};
+    frames_ = layout.available_bytes / layout.block_align;
+    position_ = 0;
+    file_.clear();
+    file_.seekg(layout.data_offset);
+    return true;
 }
 
 std::int64_t WavReader::read(double* interleaved, std::int64_t frames) {
@@ -212,7 +162,7 @@ bool WavWriter::open(const std::string& path, const AudioFormat& format, std::st
         error = "cannot write \"" + path + "\": unsupported channel count or sample rate";
         return false;
     }
-    bytes_per_sample_ = bytes_of(format.sample_format);
+    bytes_per_sample_ = bytes_per_sample(format.sample_format);
     file_.open(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     if (!file_) {
         error = "cannot write \"" + path + "\"";
@@ -220,32 +170,48 @@ bool WavWriter::open(const std::string& path, const AudioFormat& format, std::st
     }
     data_bytes_ = 0;
     // The header is written again with the final sizes by close.
-    std::string header(is_float(format.sample_format) ? 58 : 44, '\0');
-    file_.write(header.data(), static_cast<std::streamsize>(header.size()));
+    const std::string h = header();
+    file_.write(h.data(), static_cast<std::streamsize>(h.size()));
     return static_cast<bool>(file_);
 }
 
 bool WavWriter::write(const double* interleaved, std::int64_t frames) {
-    const std::int64_t samples = frames * format_.channels;
-    if (data_bytes_ + samples * bytes_per_sample_ > kMaxDataBytes)
+    if (interrupt_requested())
         return false;
-    std::vector<unsigned char> bytes(static_cast<size_t>(samples * bytes_per_sample_));
+    const std::int64_t samples = frames * format_.channels;
+    buffer_.resize(static_cast<size_t>(samples * bytes_per_sample_));
     for (std::int64_t i = 0; i < samples; ++i)
         encode(interleaved[i], format_.sample_format,
-               &bytes[static_cast<size_t>(i * bytes_per_sample_)]);
-    file_.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
+               &buffer_[static_cast<size_t>(i * bytes_per_sample_)]);
+    file_.write(reinterpret_cast<const char*>(buffer_.data()),
+                static_cast<std::streamsize>(buffer_.size()));
     data_bytes_ += samples * bytes_per_sample_;
     return static_cast<bool>(file_);
 }
 
-bool WavWriter::close(std::string& error) {
+// RIFF or RF64 (EBU Tech 3306): "RIFF" WAVE, a 28-byte JUNK chunk that becomes the ds64 chunk
+// of an RF64 file, fmt (18 bytes and a fact chunk for float, 16 for PCM), data. The 32-bit
+// sizes of an RF64 file are all ones and the true ones are in ds64.
+std::string WavWriter::header() const {
     const bool floating = is_float(format_.sample_format);
     const std::uint16_t block = static_cast<std::uint16_t>(format_.channels * bytes_per_sample_);
-    std::string h = "RIFF";
+    const std::int64_t frames = data_bytes_ / block;
     const std::int64_t pad = data_bytes_ & 1;
-    put_u32(h, static_cast<std::uint32_t>((floating ? 50 : 36) + data_bytes_ + pad));
-    h += "WAVEfmt ";
+    const std::int64_t header_bytes = floating ? 94 : 80;
+    const std::int64_t riff_size = header_bytes - 8 + data_bytes_ + pad;
+    const bool rf64 = riff_size > largest_riff_;
+    const auto size32 = [&](std::int64_t size) {
+        return rf64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size);
+    };
+    std::string h = rf64 ? "RF64" : "RIFF";
+    put_u32(h, size32(riff_size));
+    h += rf64 ? "WAVEds64" : "WAVEJUNK";
+    put_u32(h, 28);
+    put_u64(h, rf64 ? static_cast<std::uint64_t>(riff_size) : 0);
+    put_u64(h, rf64 ? static_cast<std::uint64_t>(data_bytes_) : 0);
+    put_u64(h, rf64 ? static_cast<std::uint64_t>(frames) : 0);
+    put_u32(h, 0); // no table of other chunk sizes
+    h += "fmt ";
     put_u32(h, floating ? 18 : 16);
     put_u16(h, floating ? kFormatFloat : kFormatPcm);
     put_u16(h, static_cast<std::uint16_t>(format_.channels));
@@ -257,12 +223,17 @@ bool WavWriter::close(std::string& error) {
         put_u16(h, 0); // no extension
         h += "fact";
         put_u32(h, 4);
-        put_u32(h, static_cast<std::uint32_t>(data_bytes_ / block));
+        put_u32(h, size32(frames));
     }
     h += "data";
-    put_u32(h, static_cast<std::uint32_t>(data_bytes_));
-    if (pad)
+    put_u32(h, size32(data_bytes_));
+    return h;
+}
+
+bool WavWriter::close(std::string& error) {
+    if (data_bytes_ & 1)
         file_.put('\0');
+    const std::string h = header();
     file_.seekp(0);
     file_.write(h.data(), static_cast<std::streamsize>(h.size()));
     file_.close();

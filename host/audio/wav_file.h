@@ -1,6 +1,7 @@
 // Our own WAV codec: 16-, 24- and 32-bit PCM and 32- and 64-bit float, plain or extensible
-// format chunks, any channel count. PCM samples map to doubles by dividing by 2^(bits-1) and
-// back by multiplying, rounding and clipping, so a PCM file survives a round trip unchanged.
+// format chunks, any channel count; RIFF, RF64 and Wave64 files are read, and a file too large
+// for RIFF's 32-bit sizes is written as RF64. PCM samples map to doubles by dividing by 2^(bits-1)
+// and back by multiplying, rounding and clipping, so a PCM file survives a round trip unchanged.
 #pragma once
 
 #include "audio/audio_file.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace tovrin_host {
 
@@ -28,20 +30,31 @@ private:
     int bytes_per_sample_ = 0;
 };
 
+// The same samples and format give the same bytes on every platform: no time stamps.
 class WavWriter {
 public:
+    // The largest RIFF size (the file's size less 8 bytes) still written as RIFF; above it the
+    // file becomes RF64. Lowered only by tests.
+    static constexpr std::int64_t kLargestRiff = 0xFFFFFFFF;
+    explicit WavWriter(std::int64_t largest_riff = kLargestRiff) : largest_riff_(largest_riff) {}
+
     // float64 is written as it is; every other format as asked.
     bool open(const std::string& path, const AudioFormat& format, std::string& error);
+    // False when the file cannot take the frames or the run was interrupted.
     bool write(const double* interleaved, std::int64_t frames);
     // Writes the final chunk sizes; false when the file could not be completed.
     bool close(std::string& error);
 
 private:
+    std::string header() const;
+
     std::ofstream file_;
     AudioFormat format_;
     std::int64_t data_bytes_ = 0;
+    std::int64_t largest_riff_;
     int bytes_per_sample_ = 0;
     std::string path_;
+    std::vector<unsigned char> buffer_; // one block's encoded samples
 };
 
 } // namespace tovrin_host

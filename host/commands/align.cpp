@@ -5,6 +5,7 @@
 #include "commands/align_silence.h"
 #include "commands/preset_command.h"
 #include "commands/render.h"
+#include "console/warning_line.h"
 #include "fx/number_text.h"
 #include "hosting/class_id.h"
 #include "hosting/installed_bundle.h"
@@ -50,12 +51,6 @@ std::string beyond_message(const std::string& name, const Alignment& a) {
         ++decimals;
     return name + " is " + fixed(ms, decimals) + " ms (" + std::to_string(std::llabs(a.lag)) +
            " samples) " + (a.lag > 0 ? "late" : "early") + ": beyond Tovrin's ±11 ms";
-}
-
-// Where a track's preset or render goes: the folder, the track's stem, the extension.
-std::string output_path(const std::string& folder, const std::string& track,
-                        const char* extension) {
-    return (fs::u8path(folder) / (fs::u8path(track).stem().u8string() + extension)).u8string();
 }
 
 bool make_folder(const std::string& folder, std::string& error) {
@@ -141,6 +136,7 @@ bool measure_reports(const AlignOptions& options, AudioReader& reference,
             report.result.message = open_error;
             continue;
         }
+        print_warning_once(readers[i]->warning);
         const std::string silent_track =
             silent_reference.empty() ? silence_of(report.file, options.channel, options) : "";
         if (!silent_reference.empty() || !silent_track.empty()) {
@@ -187,7 +183,7 @@ void write_outputs(const AlignOptions& options, const std::string& bundle, Track
         report.preset = options.save_preset;
     }
     if (!options.presets.empty()) {
-        const std::string path = output_path(options.presets, report.file, ".vstpreset");
+        const std::string path = aligned_output_path(options.presets, report.file, ".vstpreset");
         if (!make_folder(options.presets, error) ||
             !make_preset({bundle, path, "", settings}, log, error))
             return;
@@ -199,7 +195,7 @@ void write_outputs(const AlignOptions& options, const std::string& bundle, Track
     render_options.bundle = bundle;
     render_options.input = report.file;
     render_options.output = options.tracks.size() > 1
-                                ? output_path(options.render_output, report.file, ".wav")
+                                ? aligned_output_path(options.render_output, report.file, ".wav")
                                 : options.render_output;
     render_options.settings = settings;
     render_options.progress = options.progress;
@@ -228,6 +224,11 @@ void print_lines(const TrackReport& report, std::ostream& out) {
 }
 } // namespace
 
+std::string aligned_output_path(const std::string& folder, const std::string& track,
+                                const char* extension) {
+    return (fs::u8path(folder) / (fs::u8path(track).stem().u8string() + extension)).u8string();
+}
+
 bool run_align(const AlignOptions& options, std::ostream& out, std::ostream& log,
                std::string& error, bool* not_aligned) {
     if (not_aligned)
@@ -251,6 +252,7 @@ bool run_align(const AlignOptions& options, std::ostream& out, std::ostream& log
     auto reference = open_audio_reader(options.reference, error);
     if (!reference)
         return false;
+    print_warning_once(reference->warning);
     std::vector<TrackReport> reports;
     if (!measure_reports(options, *reference, reports, error))
         return false;

@@ -85,6 +85,11 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
 bool measure_alignment(AudioReader& reference, AudioReader& track, const AlignOptions& options,
                        Alignment& result, std::string& error);
 
+// Where a track's preset or render goes with several tracks: the folder, the track's stem, the
+// extension (".wav").
+std::string aligned_output_path(const std::string& folder, const std::string& track,
+                                const char* extension);
+
 // The whole command: measure, print the result (one track) or the table to out, save presets
 // and render as asked, write the JSON report. With `--json -` the report goes to out and the
 // rest to log. False with a one-line error when something failed or a track was not aligned

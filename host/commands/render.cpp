@@ -6,6 +6,7 @@
 #include "console/parameter_values.h"
 #include "console/progress_bar.h"
 #include "console/quantity_text.h"
+#include "console/warning_line.h"
 #include "hosting/plugin_instance.h"
 #include "hosting/preset_file.h"
 
@@ -96,6 +97,7 @@ bool render(const RenderOptions& options, std::ostream& log, RenderResult& resul
     auto reader = open_audio_reader(options.input, error);
     if (!reader)
         return false;
+    print_warning_once(reader->warning);
     const AudioFormat in_format = reader->format();
     if (in_format.channels > 2) {
         error = "\"" + options.input + "\" has " + std::to_string(in_format.channels) +
@@ -154,6 +156,8 @@ bool render(const RenderOptions& options, std::ostream& log, RenderResult& resul
 
     AudioFormat out_format = in_format;
     out_format.channels = dual_mono ? 1 : plugin_out;
+    if (!container_holds(options.output, out_format, total, error))
+        return false;
     auto writer = create_audio_writer(options.output, out_format, error);
     if (!writer)
         return false;

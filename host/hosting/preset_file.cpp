@@ -169,6 +169,12 @@ bool write_preset_file(const std::vector<char>& bytes, const std::string& path,
     return partial.commit(error);
 }
 
+bool is_preset_file(const std::string& path) {
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+    char magic[4] = {};
+    return file.read(magic, 4) && std::memcmp(magic, "VST3", 4) == 0;
+}
+
 bool save_preset(PluginInstance& instance, const std::string& path, std::string& error) {
     std::vector<char> bytes;
     return preset_bytes(instance, bytes, error) && write_preset_file(bytes, path, error);

@@ -26,6 +26,9 @@ bool load_preset(PluginInstance& instance, const std::string& path, std::string&
 bool preset_bytes(PluginInstance& instance, std::vector<char>& bytes, std::string& error);
 bool write_preset_file(const std::vector<char>& bytes, const std::string& path, std::string& error);
 
+// Whether path is a file that begins as a preset does: what a new preset may replace.
+bool is_preset_file(const std::string& path);
+
 // What a preset file holds, each chunk checked to lie within the file.
 struct PresetContents {
     std::string class_id; // the 32 hexadecimal digits of the header

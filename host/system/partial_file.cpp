@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 namespace tovrin_host {
 
 PartialFile::PartialFile(const std::string& final_path)
-    : final_(final_path), temporary_(final_path + ".partial") {}
+    : final_(final_path), temporary_(final_path + ".partial"), removed_on_interrupt_(temporary_) {}
 
 PartialFile::~PartialFile() {
     if (!committed_) {

@@ -1,6 +1,9 @@
 // An output file written under a temporary name beside its final path and moved into place
-// only when complete, so that a failed run never leaves a half-written file behind.
+// only when complete, so that a failed or interrupted run never leaves a half-written file
+// behind.
 #pragma once
+
+#include "system/interruption.h"
 
 #include <string>
 
@@ -22,6 +25,7 @@ public:
 private:
     std::string final_;
     std::string temporary_;
+    RemovedOnInterrupt removed_on_interrupt_; // after temporary_, which it copies
     bool committed_ = false;
 };
 

@@ -3,7 +3,9 @@
 set(_tests ${PROJECT_SOURCE_DIR}/tests/host)
 
 tovrin_add_test(NAME host_unit_test
-  SOURCES ${_tests}/audio/wav_file_test.cpp ${_tests}/cli/command_line_test.cpp
+  SOURCES ${_tests}/audio/wav_file_test.cpp ${_tests}/audio/wav_layout_test.cpp
+  ${_tests}/cli/command_line_test.cpp ${_tests}/commands/output_check_test.cpp
+  ${_tests}/system/file_identity_test.cpp
   ${_tests}/cli/command_table_test.cpp
   ${_tests}/hosting/preset_file_test.cpp ${_tests}/commands/align_test.cpp
   ${_tests}/console/quantity_text_test.cpp ${_tests}/console/parameter_input_test.cpp
@@ -18,6 +20,15 @@ add_test(NAME host_cli_bad_option COMMAND tovrin-host render a b c --block 0)
 add_test(NAME host_cli_align_missing_file COMMAND tovrin-host align no-such.wav no-such-either.wav)
 set_tests_properties(host_cli_missing_bundle host_cli_bad_option host_cli_align_missing_file
   PROPERTIES WILL_FAIL TRUE)
+
+# Outputs over inputs refused through the executable, on Linux and under Wine.
+set(_refusal_args -DTOOL=$<TARGET_FILE:tovrin-host> -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}
+  -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/refusals_test)
+if(WIN32)
+  list(APPEND _refusal_args -DDRIVE_C=${CMAKE_BINARY_DIR}/wineprefix/drive_c)
+endif()
+add_test(NAME host_cli_refusals
+  COMMAND ${CMAKE_COMMAND} ${_refusal_args} -P ${_tests}/commands/check_refusals.cmake)
 
 # A third-party bundle from Debian (Linux only): the host is not tied to our plug-in.
 set(TOVRIN_THIRD_PARTY_BUNDLE /usr/lib/vst3/ZamDelay.vst3 CACHE PATH
@@ -55,6 +66,11 @@ if(TARGET tovrin_vst3)
     target_compile_definitions(host_tovrin_e2e_test PRIVATE
       WIN_BUILD_DIR="${TOVRIN_WIN_BUILD_DIR}"
       WINE_RUN="${PROJECT_SOURCE_DIR}/scripts/wine-run")
+    # Signals through the executable.
+    target_sources(host_tovrin_e2e_test PRIVATE ${_tests}/commands/interrupt_linux_test.cpp)
+    target_compile_definitions(host_tovrin_e2e_test PRIVATE
+      TOVRIN_HOST_EXE="$<TARGET_FILE:tovrin-host>")
+    add_dependencies(host_tovrin_e2e_test tovrin-host)
   endif()
 endif()
 

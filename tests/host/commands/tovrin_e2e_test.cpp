@@ -72,10 +72,7 @@ protected:
     RenderResult run(const Audio& input, const std::vector<ParameterSetting>& settings,
                      const std::vector<AutomationPoint>& automation = {}, int precision = 32) {
         write_audio(folder.file("in.wav"), input);
-        RenderOptions options;
-        options.bundle = tovrin_bundle_folder();
-        options.input = folder.file("in.wav");
-        options.output = folder.file("out.wav");
+        RenderOptions options = options_for("in.wav", "out.wav");
         options.settings = settings;
         options.automation = automation;
         options.precision = precision;
@@ -86,6 +83,15 @@ protected:
         output = read_audio(options.output);
         messages = log.str();
         return result;
+    }
+
+    // Our bundle from one file of the test's folder to another.
+    RenderOptions options_for(const char* input, const char* output_file) const {
+        RenderOptions options;
+        options.bundle = tovrin_bundle_folder();
+        options.input = folder.file(input);
+        options.output = folder.file(output_file);
+        return options;
     }
 
     TempFolder folder;
@@ -178,10 +184,7 @@ TEST_F(TovrinEndToEnd, AutomatedChangeCrossFadesLinearlyOver50Ms) {
 // A sample rate the plug-in refuses is a one-line error, and no output file appears.
 TEST_F(TovrinEndToEnd, RefusedSampleRateIsAnError) {
     write_audio(folder.file("slow.wav"), {{1.0, 2, SampleFormat::float32}, std::vector<double>(8)});
-    RenderOptions options;
-    options.bundle = tovrin_bundle_folder();
-    options.input = folder.file("slow.wav");
-    options.output = folder.file("never.wav");
+    const RenderOptions options = options_for("slow.wav", "never.wav");
     std::ostringstream log;
     RenderResult result;
     std::string error;
@@ -190,10 +193,29 @@ TEST_F(TovrinEndToEnd, RefusedSampleRateIsAnError) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(options.output)));
 }
 
+// A truncated input is named in one warning line and rendered as far as it goes.
+TEST_F(TovrinEndToEnd, TruncatedInputIsNamedAndRenderedAsFarAsItGoes) {
+    const Audio input = noise(48000, 2, 48000);
+    write_audio(folder.file("in.wav"), input);
+    const auto path = std::filesystem::u8path(folder.file("in.wav"));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 8 * 36000);
+    const RenderOptions options = options_for("in.wav", "out.wav");
+    std::ostringstream log;
+    RenderResult result;
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(render(options, log, result, error)) << error;
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.frames, 12000);
+    EXPECT_NE(warnings.find("the header says 1.00 s, the file holds 0.25 s: truncated?"),
+              std::string::npos)
+        << warnings;
+}
+
 #ifdef WIN_BUILD_DIR
-// The Windows DLL, run by the Windows host under Wine, gives the same samples as the Linux
-// binary for the same input and settings, in float and in integer PCM (where a gain that is not
-// ±1 makes every sample a rounding), and the host shows the same applied values.
+// The Windows DLL, run by the Windows host under Wine, gives the same samples and file bytes as
+// the Linux binary for the same input and settings, in float and in integer PCM (where a gain that
+// is not ±1 makes every sample a rounding), and the host shows the same applied values.
 TEST_F(TovrinEndToEnd, WindowsBuildUnderWineIsBitIdentical) {
     const std::filesystem::path win = std::filesystem::u8path(WIN_BUILD_DIR);
     const auto host = win / "host" / "tovrin-host.exe";
@@ -247,6 +269,12 @@ TEST_F(TovrinEndToEnd, WindowsBuildUnderWineIsBitIdentical) {
         for (size_t i = 0; i < linux_output.samples.size(); ++i)
             differ += windows_output.samples[i] != linux_output.samples[i];
         EXPECT_EQ(differ, 0) << "of " << linux_output.samples.size() << " samples";
+        // And the same bytes: one WAV writer on both platforms, nothing written that varies.
+        const auto bytes = [](const std::string& path) {
+            std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(file), {});
+        };
+        EXPECT_TRUE(bytes(folder.file("win.wav")) == bytes(folder.file("out.wav")));
         // Not trivially equal: the settings did change the signal.
         EXPECT_FALSE(linux_output.samples == read_audio(folder.file("in.wav")).samples);
         std::ifstream log(folder.file("win.log"));
