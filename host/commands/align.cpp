@@ -69,6 +69,8 @@ bool align_one(const AlignOptions& options, AudioReader& reference_reader, std::
         << " --set \"Fine Offset\"=" << settings->fine << " --set Gain=" << settings->gain << "\n";
     if (alignment.confidence == Confidence::weak)
         out << "note: the match is weak; check the result by ear\n";
+    if (alignment.polarity_margin_db < tovrin_align::kPolarityUnclearDb)
+        out << "note: polarity unclear: compare both by ear\n";
 
     if (options.render_output.empty() && options.save_preset.empty())
         return true;

@@ -25,8 +25,13 @@ double path_difference_cm(double lag_frames, double sample_rate, double celsius)
 // confidence and its word (the verdict), the settings (or why there are none).
 void print_table(const std::vector<TrackReport>& tracks, double celsius, std::ostream& out);
 
-// {"reference": path, "rate": Hz, "tracks": [{"file", "lag_samples", "lag_ms", "subsample",
-// "distance_cm", "polarity", "confidence", "verdict", "message", "settings", "preset",
+// The JSON report's layout version: raised whenever a field changes its meaning or goes.
+constexpr int kAlignSchema = 1;
+
+// {"schema": kAlignSchema, "reference": path, "rate": Hz, "tracks": [{"file", "lag_samples",
+// "lag_ms", "subsample", "distance_cm", "polarity", "polarity_margin_db" (the chosen sign's
+// aligned sum over the other's, dB, in the band that decides the polarity), "confidence" (the
+// correlation peak over the strongest other lag), "verdict", "message", "settings", "preset",
 // "render"}, ...]}; values not measured are null.
 void write_json(const std::string& reference, double sample_rate,
                 const std::vector<TrackReport>& tracks, double celsius, std::ostream& out);

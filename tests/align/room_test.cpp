@@ -105,13 +105,56 @@ TEST(RoomRecordings, DISABLED_AnswerIsTheLoudestSumInTheBand) {
         ASSERT_TRUE(push_segment(m, take.reference, {take.track}, 8192));
         const Result r = m.result(0);
         const double loss = truth.loss_db(r.lag, r.inverted);
-        std::printf("%-36s truth %+6.2f ms %-8s | answer %+6.2f ms %-8s %-6s %5.1f  loss %.2f dB\n",
+        std::printf("%-36s truth %+6.2f ms %-8s | answer %+6.2f ms %-8s (%4.1f dB) %-6s %5.1f  "
+                    "loss %.2f dB\n",
                     row.name, truth.best_lag * 1000.0 / row.rate,
                     truth.best_inverted ? "inverted" : "same", r.lag * 1000.0 / row.rate,
-                    r.inverted ? "inverted" : "same", word(r.verdict), r.ratio, loss);
+                    r.inverted ? "inverted" : "same", r.polarity_margin_db, word(r.verdict),
+                    r.ratio, loss);
         EXPECT_EQ(r.verdict, row.expected) << r.ratio;
         EXPECT_LE(std::abs(r.lag - truth.best_lag), 1) << r.lag << " against " << truth.best_lag;
         EXPECT_LE(loss, 0.5);
         EXPECT_EQ(r.inverted, truth.best_inverted);
+    }
+}
+
+// A track whose sub-bass holds most of its energy and went through a high-pass that turns it
+// half round: the full band favours the sign that thins out the body; the band that decides
+// keeps the sign of everything above it, clearly.
+TEST(RoomRecordings, PolarityIsDecidedAboveTheTurnedSubBass) {
+    const double rate = 48000;
+    const std::int64_t frames = 3 * 48000;
+    const int lag = 96;
+    for (const bool invert : {true, false}) {
+        SCOPED_TRACE(invert);
+        std::vector<double> body = white_noise(frames + lag, 11);
+        causal_high_pass(body, 150.0, rate);
+        causal_low_pass(body, 3000.0, rate);
+        const double body_gain = 0.1 / std::sqrt(power(body));
+        std::vector<double> di(static_cast<size_t>(frames + lag));
+        for (size_t n = 0; n < di.size(); ++n)
+            di[n] = 0.3 * std::sin(2.0 * kPi * 30.0 * static_cast<double>(n) / rate) +
+                    body_gain * body[n];
+        std::vector<double> amp(di);
+        causal_high_pass(amp, 45.0, rate);
+        const std::vector<double> reference(di.begin() + lag, di.end());
+        std::vector<double> track(amp.begin(), amp.end() - lag);
+        for (double& v : track)
+            v *= invert ? -1.0 : 1.0;
+        const BandSum truth = band_sum(reference, track, rate, kBandLow, kBandHigh, 4800);
+        ASSERT_EQ(truth.best_inverted, invert);
+        // The full band would pick the other sign.
+        const BandSum full = band_sum(reference, track, rate, 0.0, rate / 2, 4800);
+        ASSERT_GT(full.loss_db(truth.best_lag, invert), 1.0);
+        MeasurementSetup setup;
+        setup.max_lag = 4800;
+        Measurement m;
+        ASSERT_EQ(m.configure(setup), SetupResult::ok);
+        ASSERT_TRUE(push_segment(m, reference, {track}, 8192));
+        const Result r = m.result(0);
+        EXPECT_LE(std::abs(r.lag - truth.best_lag), 1) << r.lag;
+        EXPECT_EQ(r.inverted, invert);
+        EXPECT_GT(r.polarity_margin_db, 3.0);
+        EXPECT_EQ(r.verdict, Verdict::clear) << r.ratio;
     }
 }
