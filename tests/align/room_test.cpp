@@ -57,20 +57,8 @@ Recorded record(const Row& row, std::uint32_t seed) {
     return out;
 }
 
-const char* word(Verdict v) {
-    switch (v) {
-    case Verdict::clear:
-        return "clear";
-    case Verdict::weak:
-        return "weak";
-    case Verdict::none:
-        return "none";
-    case Verdict::beyond:
-        return "beyond";
-    default:
-        return "other";
-    }
-}
+// The verdicts' words, in the order of the enumeration.
+const char* const kWords[] = {"clear", "weak", "none", "beyond", "error"};
 
 const Row kRows[] = {
     {"kick vs overheads 44.1k 4 s", Take::kick_vs_overheads, 44100, 4, Verdict::clear},
@@ -109,8 +97,8 @@ TEST(RoomRecordings, DISABLED_AnswerIsTheLoudestSumInTheBand) {
                     "loss %.2f dB\n",
                     row.name, truth.best_lag * 1000.0 / row.rate,
                     truth.best_inverted ? "inverted" : "same", r.lag * 1000.0 / row.rate,
-                    r.inverted ? "inverted" : "same", r.polarity_margin_db, word(r.verdict),
-                    r.ratio, loss);
+                    r.inverted ? "inverted" : "same", r.polarity_margin_db,
+                    kWords[static_cast<int>(r.verdict)], r.ratio, loss);
         EXPECT_EQ(r.verdict, row.expected) << r.ratio;
         EXPECT_LE(std::abs(r.lag - truth.best_lag), 1) << r.lag << " against " << truth.best_lag;
         EXPECT_LE(loss, 0.5);

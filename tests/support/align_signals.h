@@ -104,22 +104,33 @@ inline void low_pass(std::vector<double>& signal, double hz, double rate) {
     }
 }
 
+// Two signals' half spectra, each padded with zeros to a power of two that holds both one
+// after the other (no product of the two wraps around); the padded length in `size`.
+inline void padded_spectra(Eigen::FFT<double>& fft, const std::vector<double>& a,
+                           const std::vector<double>& b, std::vector<std::complex<double>>& sa,
+                           std::vector<std::complex<double>>& sb, size_t& size) {
+    size = 1;
+    while (size < a.size() + b.size())
+        size *= 2;
+    fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
+    std::vector<double> padded(size, 0.0);
+    std::copy(a.begin(), a.end(), padded.begin());
+    fft.fwd(sa, padded);
+    std::fill(padded.begin(), padded.end(), 0.0);
+    std::copy(b.begin(), b.end(), padded.begin());
+    fft.fwd(sb, padded);
+}
+
 // The signal and the response convolved through the FFT, as long as the signal (causal).
 inline std::vector<double> convolve(const std::vector<double>& signal,
                                     const std::vector<double>& response) {
-    size_t size = 1;
-    while (size < signal.size() + response.size())
-        size *= 2;
     Eigen::FFT<double> fft;
-    fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
-    std::vector<double> a(size, 0.0), b(size, 0.0);
-    std::copy(signal.begin(), signal.end(), a.begin());
-    std::copy(response.begin(), response.end(), b.begin());
     std::vector<std::complex<double>> sa, sb;
-    fft.fwd(sa, a);
-    fft.fwd(sb, b);
+    size_t size = 0;
+    padded_spectra(fft, signal, response, sa, sb, size);
     for (size_t k = 0; k < sa.size(); ++k)
         sa[k] *= sb[k];
+    std::vector<double> a(size);
     fft.inv(a, sa);
     a.resize(signal.size());
     return a;

@@ -268,17 +268,11 @@ inline double BandSum::loss_db(int lag, bool invert) const {
 
 inline BandSum band_sum(const std::vector<double>& reference, const std::vector<double>& track,
                         double rate, double low, double high, int reach) {
-    size_t size = 1;
-    while (size < reference.size() + track.size())
-        size *= 2;
     Eigen::FFT<double> fft;
-    fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
-    std::vector<double> a(size, 0.0), b(size, 0.0);
-    std::copy(reference.begin(), reference.end(), a.begin());
-    std::copy(track.begin(), track.end(), b.begin());
     std::vector<std::complex<double>> sa, sb;
-    fft.fwd(sa, a);
-    fft.fwd(sb, b);
+    size_t size = 0;
+    padded_spectra(fft, reference, track, sa, sb, size);
+    std::vector<double> a(size);
     BandSum out;
     out.reach = reach;
     double energies = 0.0;
