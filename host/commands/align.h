@@ -43,11 +43,12 @@ const char* confidence_word(Confidence confidence);
 
 struct Alignment {
     double sample_rate = 0.0;
-    std::int64_t lag = 0;            // frames; > 0: TRACK carries the sound later than REFERENCE
-    double fine_lag = 0.0;           // frames, sub-sample estimate (information only)
-    bool inverted = false;           // TRACK's polarity is opposite to REFERENCE's
-    double polarity_margin_db = 0.0; // the chosen sign's sum over the other's, dB (≥ 0)
-    double ratio = 0.0;              // peak over the strongest other lag
+    std::int64_t lag = 0;  // frames; > 0: TRACK carries the sound later than REFERENCE
+    double fine_lag = 0.0; // frames, sub-sample estimate (information only)
+    bool inverted = false; // TRACK's polarity is opposite to REFERENCE's
+    double ratio = 0.0;    // peak over the strongest other lag
+    // The chosen polarity's aligned sum over the other's, dB (≥ 0), in the band that decides it.
+    double polarity_margin_db = 0.0;
     Confidence confidence = Confidence::none;
 };
 
