@@ -155,23 +155,6 @@ inline void add_noise(std::vector<double>& mic, double db, std::uint32_t seed) {
         v += level * noise.next();
 }
 
-// A two-pole high-pass at hz, causal (a mic's or a preamp's low cut turns the phase below it).
-inline void causal_high_pass(std::vector<double>& signal, double hz, double rate) {
-    const double w = std::tan(kPi * hz / rate), q = 0.707;
-    const double norm = 1.0 / (1.0 + w / q + w * w);
-    const double b0 = norm, b1 = -2.0 * norm, a1 = 2.0 * (w * w - 1.0) * norm,
-                 a2 = (1.0 - w / q + w * w) * norm;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    for (double& v : signal) {
-        const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = v;
-        y2 = y1;
-        y1 = y;
-        v = y;
-    }
-}
-
 // The mics of a drum kit in an ordinary room (RT60 `rt60`, the overheads' tail `drr_db` below
 // their direct sound): the overheads 1.1–1.6 m above the kit, the kick mic 12 cm into the drum,
 // the snare mic 5 cm above its head, the room mic `room_metres` away.
