@@ -221,6 +221,8 @@ void print_lines(const TrackReport& report, std::ostream& out) {
         << " --set \"Fine Offset\"=" << settings.fine << " --set Gain=" << settings.gain << "\n";
     if (a.confidence == Confidence::weak)
         out << "note: the match is weak; check the result by ear\n";
+    if (a.polarity_margin_db < tovrin_align::kPolarityUnclearDb)
+        out << "note: polarity unclear: compare both by ear\n";
 }
 } // namespace
 

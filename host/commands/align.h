@@ -49,6 +49,8 @@ struct Alignment {
     double fine_lag = 0.0; // frames, sub-sample estimate (information only)
     bool inverted = false; // TRACK's polarity is opposite to REFERENCE's
     double ratio = 0.0;    // peak over the strongest other lag
+    // The chosen polarity's aligned sum over the other's, dB (≥ 0), in the band that decides it.
+    double polarity_margin_db = 0.0;
     Confidence confidence = Confidence::none;
 };
 

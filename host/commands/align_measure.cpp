@@ -274,6 +274,7 @@ bool measure_alignments(AudioReader& reference, const std::string& reference_nam
         a.lag = measured.lag;
         a.fine_lag = measured.fine_lag;
         a.inverted = measured.inverted;
+        a.polarity_margin_db = measured.polarity_margin_db;
         a.ratio = measured.ratio;
         a.confidence = measured.confidence;
         result.verdict = measured.verdict;

@@ -127,8 +127,8 @@ void print_table(const std::vector<TrackReport>& tracks, double celsius, std::os
 
 void write_json(const std::string& reference, double sample_rate,
                 const std::vector<TrackReport>& tracks, double celsius, std::ostream& out) {
-    out << "{\"reference\": " << json_string(reference) << ", \"rate\": " << fixed(sample_rate, 0)
-        << ", \"tracks\": [";
+    out << "{\"schema\": " << kAlignSchema << ", \"reference\": " << json_string(reference)
+        << ", \"rate\": " << fixed(sample_rate, 0) << ", \"tracks\": [";
     for (size_t i = 0; i < tracks.size(); ++i) {
         const TrackReport& t = tracks[i];
         const Alignment& a = t.result.alignment;
@@ -141,9 +141,10 @@ void write_json(const std::string& reference, double sample_rate,
                 << ", \"subsample\": " << fixed(a.fine_lag, 2) << ", \"distance_cm\": "
                 << fixed(path_difference_cm(static_cast<double>(a.lag), rate, celsius), 1)
                 << ", \"polarity\": \"" << polarity_word(a) << "\"";
+            out << ", \"polarity_margin_db\": " << fixed(a.polarity_margin_db, 1);
         } else {
             out << ", \"lag_samples\": null, \"lag_ms\": null, \"subsample\": null"
-                << ", \"distance_cm\": null, \"polarity\": null";
+                << ", \"distance_cm\": null, \"polarity\": null, \"polarity_margin_db\": null";
         }
         const bool has_ratio = has_lag || t.result.verdict == Verdict::none;
         out << ", \"confidence\": " << (has_ratio ? fixed(shown_ratio(a.ratio), 1) : "null")

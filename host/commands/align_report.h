@@ -36,10 +36,15 @@ double path_difference_cm(double lag_frames, double sample_rate, double celsius)
 // then why an output was not written.
 void print_table(const std::vector<TrackReport>& tracks, double celsius, std::ostream& out);
 
-// {"reference": path, "rate": Hz, "tracks": [{"file", "lag_samples", "lag_ms", "subsample",
-// "distance_cm", "polarity" ("same" or "inverted"), "confidence", "verdict", "message",
-// "advice", "settings", "preset", "render"}, ...]}; values not measured are null. The message
-// says why a track was not aligned, or why its output was not written.
+// The JSON report's layout version: raised whenever a field changes its meaning or goes.
+constexpr int kAlignSchema = 1;
+
+// {"schema": kAlignSchema, "reference": path, "rate": Hz, "tracks": [{"file", "lag_samples",
+// "lag_ms", "subsample", "distance_cm", "polarity" ("same" or "inverted"),
+// "polarity_margin_db" (the chosen sign's aligned sum over the other's, dB, in the band that
+// decides the polarity), "confidence" (the correlation peak over the strongest other lag),
+// "verdict", "message", "advice", "settings", "preset", "render"}, ...]}; values not measured
+// are null. The message says why a track was not aligned, or why its output was not written.
 void write_json(const std::string& reference, double sample_rate,
                 const std::vector<TrackReport>& tracks, double celsius, std::ostream& out);
 

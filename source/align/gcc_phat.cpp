@@ -38,13 +38,16 @@ struct GccPhat::Transform {
     Transform() { fft.SetFlag(Eigen::FFT<double>::HalfSpectrum); }
 };
 
-GccPhat::GccPhat(int max_lag, int guard)
+GccPhat::GccPhat(int max_lag, int guard, double sample_rate)
     : fft_(std::make_unique<Transform>()), max_lag_(std::max(max_lag, 1)),
       guard_(std::max(guard, 1)), block_(size_for(max_lag_) - 2 * max_lag_),
-      size_(size_for(max_lag_)), time_(static_cast<size_t>(size_)),
-      track_spectrum_(static_cast<size_t>(size_ / 2 + 1)), factor_(track_spectrum_.size()),
-      weighted_(track_spectrum_.size()), circular_(static_cast<size_t>(size_)),
-      lags_(2 * static_cast<size_t>(max_lag_) + 1) {
+      size_(size_for(max_lag_)),
+      band_low_(std::max<size_t>(1, static_cast<size_t>(kPolarityLowHz * size_ / sample_rate))),
+      band_high_(std::min(static_cast<size_t>(kPolarityHighHz * size_ / sample_rate),
+                          static_cast<size_t>(size_ / 2 - 1))),
+      time_(static_cast<size_t>(size_)), track_spectrum_(static_cast<size_t>(size_ / 2 + 1)),
+      factor_(track_spectrum_.size()), weighted_(track_spectrum_.size()),
+      circular_(static_cast<size_t>(size_)), lags_(2 * static_cast<size_t>(max_lag_) + 1) {
     // The transforms plan themselves and size their scratch on first use: here, once.
     fft_->fft.fwd(track_spectrum_.data(), time_.data(), size_);
     fft_->fft.inv(circular_.data(), track_spectrum_.data(), size_);
@@ -54,17 +57,25 @@ GccPhat::~GccPhat() = default;
 
 void GccPhat::prepare(ReferenceBlock& block) const {
     block.spectrum.assign(track_spectrum_.size(), {});
-    block.energy = 0.0;
+    block.energy = block.band_energy = 0.0;
 }
 
 void GccPhat::prepare(Sum& sum) const {
     sum.cross.assign(track_spectrum_.size(), {});
-    sum.reference_energy = sum.track_energy = 0.0;
+    clear(sum);
 }
 
 void GccPhat::clear(Sum& sum) {
     std::fill(sum.cross.begin(), sum.cross.end(), std::complex<double>());
     sum.reference_energy = sum.track_energy = 0.0;
+    sum.reference_band_energy = sum.track_band_energy = 0.0;
+}
+
+double GccPhat::band_energy(const std::vector<std::complex<double>>& spectrum) const {
+    double energy = 0.0;
+    for (size_t k = band_low_; k <= band_high_ && k < spectrum.size(); ++k)
+        energy += std::norm(spectrum[k]);
+    return energy;
 }
 
 void GccPhat::transform(const double* reference, ReferenceBlock& block) {
@@ -74,6 +85,7 @@ void GccPhat::transform(const double* reference, ReferenceBlock& block) {
     for (int i = 0; i < block_; ++i)
         block.energy += reference[i] * reference[i];
     fft_->fft.fwd(block.spectrum.data(), time_.data(), size_);
+    block.band_energy = band_energy(block.spectrum);
 }
 
 void GccPhat::add(const ReferenceBlock& reference, const double* track, Sum& sum) {
@@ -83,6 +95,11 @@ void GccPhat::add(const ReferenceBlock& reference, const double* track, Sum& sum
     for (size_t i = 0; i < track_frames; ++i)
         sum.track_energy += track[i] * track[i];
     fft_->fft.fwd(track_spectrum_.data(), time_.data(), size_);
+    // The track's window spans the block and max_lag frames on either side: counted for the
+    // block's frames only, as the reference's.
+    sum.track_band_energy +=
+        band_energy(track_spectrum_) * block_ / static_cast<double>(track_frames);
+    sum.reference_band_energy += reference.band_energy;
     sum.reference_energy += reference.energy;
     for (size_t k = 0; k < sum.cross.size(); ++k)
         sum.cross[k] += std::conj(reference.spectrum[k]) * track_spectrum_[k];
@@ -166,15 +183,21 @@ GccPhatPeak GccPhat::peak(const Sum& sum) {
     result.confidence = runner_up > 0.0 ? std::fabs(value) / runner_up : HUGE_VAL;
     result.at_edge = best <= guard || best >= count - 1 - guard;
 
-    // The plain correlation at the lag: the inverse transform of the unweighted sum at one
-    // point, without the constant bin (an offset is no sound).
+    // The plain correlation at the lag in the polarity band: the inverse transform of the
+    // unweighted sum at one point. With both recordings at the same level there, the sums
+    // with either sign are 1 ± ρ, ρ the correlation over the geometric mean of the energies.
     double plain = 0.0;
-    for (size_t k = 1; k + 1 < cross.size(); ++k) {
+    for (size_t k = band_low_; k <= band_high_; ++k) {
         const long long turn = static_cast<long long>(k) * best % size_;
         const double angle = 2.0 * kPi * static_cast<double>(turn) / size_;
         plain += cross[k].real() * std::cos(angle) - cross[k].imag() * std::sin(angle);
     }
     result.inverted = plain < 0.0;
+    const double energies = std::sqrt(sum.reference_band_energy * sum.track_band_energy);
+    if (energies > 0.0) {
+        const double rho = std::min(std::fabs(plain) / energies, 1.0 - 1e-12);
+        result.polarity_margin_db = 10.0 * std::log10((1.0 + rho) / (1.0 - rho));
+    }
 
     result.fine_lag = result.lag;
     if (best > 0 && best + 1 < count) {

@@ -11,25 +11,37 @@
 // weighted to unit magnitude, so that the coherent part of the two signals dominates however
 // their spectra are coloured, while frequencies far below the common sound's level (a band one
 // of them lacks, where only noise or leakage of the block edges is left) weigh next to nothing.
-// Polarity comes from the plain, energy-weighted correlation at the found lag: the sign that
-// makes the aligned sum louder.
+// Polarity comes from the plain, energy-weighted correlation at the found lag within the band
+// that decides it, kPolarityLowHz … kPolarityHighHz: the sign that makes the aligned sum louder
+// there. Below it a high-pass (a mic's, an amp's low cut) turns the phase, and the sub-bass
+// holds most of the energy, so that a full-band sum can favour the sign that thins out the
+// body of the sound; above it a lag off by a fraction of a frame turns the phase as much. On a
+// bass DI against an amp that inverts, high-passed at 45 Hz, the full band differed by 0.1 dB
+// between the signs and chose the wrong one, while this band lost 3.8 dB with it.
 //
 // The transform engine is separate from what each track accumulates, so that one reference
 // block's spectrum serves every track and one engine per thread serves many tracks.
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 namespace tovrin_align {
 
+// The band that decides the polarity, Hz.
+constexpr double kPolarityLowHz = 100.0, kPolarityHighHz = 4000.0;
+
 struct GccPhatPeak {
-    bool found = false;      // false when either signal had no energy in what was added
-    int lag = 0;             // frames, the strongest lag within ±max_lag
-    double fine_lag = 0.0;   // frames, interpolated around the peak (information only)
-    double value = 0.0;      // the weighted correlation at lag (magnitude)
-    bool inverted = false;   // the plain correlation at lag is negative
+    bool found = false;    // false when either signal had no energy in what was added
+    int lag = 0;           // frames, the strongest lag within ±max_lag
+    double fine_lag = 0.0; // frames, interpolated around the peak (information only)
+    double value = 0.0;    // the weighted correlation at lag (magnitude)
+    bool inverted = false; // the plain correlation at lag, in the polarity band, is negative
+    // How much louder the aligned sum is with the better sign than with the other, in the
+    // polarity band, with both recordings at the same level there: dB, ≥ 0.
+    double polarity_margin_db = 0.0;
     double confidence = 0.0; // value over the strongest lag away from the peak, ≥ 1
     bool at_edge = false;    // the peak lies within its guard of ±max_lag: it may lie beyond
 };
@@ -40,7 +52,7 @@ public:
     // skirt by keeping at least guard frames (≥ 1) on either side out of the runner-up search,
     // more when the common sound is band-limited and the peak wide. Plans the transforms and
     // runs each once, so that none of them allocates later.
-    GccPhat(int max_lag, int guard);
+    GccPhat(int max_lag, int guard, double sample_rate);
     ~GccPhat();
     GccPhat(const GccPhat&) = delete;
     GccPhat& operator=(const GccPhat&) = delete;
@@ -53,11 +65,15 @@ public:
     struct ReferenceBlock {
         std::vector<std::complex<double>> spectrum;
         double energy = 0.0;
+        double band_energy = 0.0; // in the polarity band, in units of the spectrum
     };
     // What one track has accumulated; small (one spectrum), one per track.
     struct Sum {
         std::vector<std::complex<double>> cross;
         double reference_energy = 0.0, track_energy = 0.0;
+        // In the polarity band, in units of the spectrum; the track's counted for as many
+        // frames as the reference's.
+        double reference_band_energy = 0.0, track_band_energy = 0.0;
     };
     // Sizes a block or a sum for this engine (allocates); a sum starts empty.
     void prepare(ReferenceBlock& block) const;
@@ -79,13 +95,16 @@ public:
 private:
     // The factor each bin of the summed cross-spectrum is weighted by, into factor_.
     void weigh(const Sum& sum);
+    // The energy of a transformed block in the polarity band.
+    double band_energy(const std::vector<std::complex<double>>& spectrum) const;
 
     struct Transform; // the FFT, kept out of this header
     std::unique_ptr<Transform> fft_;
     int max_lag_;
     int guard_;
     int block_;
-    int size_; // FFT length: block_ + 2 × max_lag_
+    int size_;                    // FFT length: block_ + 2 × max_lag_
+    size_t band_low_, band_high_; // bins of the polarity band, first … last
     std::vector<double> time_;
     std::vector<std::complex<double>> track_spectrum_;
     std::vector<double> factor_;

@@ -36,7 +36,7 @@ struct TrackState {
 
 // What one pushing thread needs of its own: an engine and room for a shortened reference block.
 struct Worker {
-    Worker(int max_lag, int guard) : engine(max_lag, guard) {}
+    Worker(int max_lag, int guard, double rate) : engine(max_lag, guard, rate) {}
     GccPhat engine;
     std::vector<double> shortened;
     GccPhat::ReferenceBlock shortened_spectrum;
@@ -63,7 +63,7 @@ struct Measurement::State {
         : setup(s), reach(tovrin_reach(s.sample_rate)), envelope(s.sample_rate) {
         const int guard = static_cast<int>(std::lround(kPeakGuardSeconds * s.sample_rate));
         for (std::size_t w = 0; w < s.workers; ++w)
-            workers.push_back(std::make_unique<Worker>(s.max_lag, guard));
+            workers.push_back(std::make_unique<Worker>(s.max_lag, guard, s.sample_rate));
         GccPhat& engine = workers[0]->engine;
         block = engine.block_frames();
         max_lag = engine.max_lag();
@@ -273,6 +273,7 @@ Result Measurement::result(std::size_t track) noexcept {
     r.lag = peak.lag;
     r.fine_lag = peak.fine_lag;
     r.inverted = peak.inverted;
+    r.polarity_margin_db = peak.polarity_margin_db;
     r.ratio = peak.confidence;
     if (r.verdict == Verdict::none) {
         const auto offset =

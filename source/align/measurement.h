@@ -55,7 +55,10 @@ struct Result {
     int lag = 0;           // frames; > 0: the track carries the sound later than the reference
     double fine_lag = 0.0; // frames, sub-sample estimate (information only)
     bool inverted = false; // the track's polarity is opposite to the reference's
-    double ratio = 0.0;    // the peak over the strongest other lag
+    // How much louder the sum is with the chosen polarity than with the other, dB, in the band
+    // that decides it (kPolarityLowHz … kPolarityHighHz), the two at the same level there.
+    double polarity_margin_db = 0.0;
+    double ratio = 0.0; // the peak over the strongest other lag
     // With Verdict::none, when the loudness of the first minute shows clearly that the track's
     // sound comes later (> 0) or earlier than the search reached: by how much, seconds (files
     // that start at different times).

@@ -37,7 +37,7 @@ void Envelope::clear() {
 }
 
 StartOffset::StartOffset()
-    : estimator_(kMaxLag, 10),
+    : estimator_(kMaxLag, 10, 1.0 / Envelope::kStepSeconds),
       reference_block_(static_cast<std::size_t>(estimator_.block_frames())),
       track_window_(reference_block_.size() + 2 * kMaxLag) {
     estimator_.prepare(spectrum_);
@@ -64,7 +64,9 @@ std::optional<double> StartOffset::find(const Envelope& reference, const Envelop
     estimator_.add(spectrum_, track_window_.data(), sum_);
     const GccPhatPeak peak = estimator_.peak(sum_);
     const double seconds = peak.lag * Envelope::kStepSeconds;
-    if (confidence_of(peak) != Confidence::clear || std::fabs(seconds) <= searched_seconds)
+    // Loudness has no polarity: the peak alone decides.
+    if (!peak.found || peak.at_edge || confidence_for(peak.confidence) != Confidence::clear ||
+        std::fabs(seconds) <= searched_seconds)
         return std::nullopt;
     return seconds;
 }

@@ -11,7 +11,12 @@ Confidence confidence_for(double ratio) {
 }
 
 Confidence confidence_of(const GccPhatPeak& peak) {
-    return peak.found && !peak.at_edge ? confidence_for(peak.confidence) : Confidence::none;
+    if (!peak.found || peak.at_edge)
+        return Confidence::none;
+    const Confidence confidence = confidence_for(peak.confidence);
+    return confidence == Confidence::clear && peak.polarity_margin_db < kPolarityUnclearDb
+               ? Confidence::weak
+               : confidence;
 }
 
 Verdict verdict_of(const GccPhatPeak& peak, const TovrinReach& reach) {

@@ -10,8 +10,10 @@
 namespace tovrin_align {
 
 // How sure a measurement is, from the ratio of the correlation peak to the strongest other
-// lag: clear ≥ 4, weak ≥ 2, none below (no common sound).
+// lag: clear ≥ 4, weak ≥ 2, none below (no common sound). A polarity whose margin is below
+// kPolarityUnclearDb makes it weak at most: either sign could be the one heard as right.
 enum class Confidence { none, weak, clear };
+constexpr double kPolarityUnclearDb = 0.5;
 Confidence confidence_for(double ratio);
 
 // What becomes of a track: aligned (clear or weak), no common sound, a lag beyond Tovrin's

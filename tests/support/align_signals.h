@@ -104,22 +104,33 @@ inline void low_pass(std::vector<double>& signal, double hz, double rate) {
     }
 }
 
+// Two signals' half spectra, each padded with zeros to a power of two that holds both one
+// after the other (no product of the two wraps around); the padded length in `size`.
+inline void padded_spectra(Eigen::FFT<double>& fft, const std::vector<double>& a,
+                           const std::vector<double>& b, std::vector<std::complex<double>>& sa,
+                           std::vector<std::complex<double>>& sb, size_t& size) {
+    size = 1;
+    while (size < a.size() + b.size())
+        size *= 2;
+    fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
+    std::vector<double> padded(size, 0.0);
+    std::copy(a.begin(), a.end(), padded.begin());
+    fft.fwd(sa, padded);
+    std::fill(padded.begin(), padded.end(), 0.0);
+    std::copy(b.begin(), b.end(), padded.begin());
+    fft.fwd(sb, padded);
+}
+
 // The signal and the response convolved through the FFT, as long as the signal (causal).
 inline std::vector<double> convolve(const std::vector<double>& signal,
                                     const std::vector<double>& response) {
-    size_t size = 1;
-    while (size < signal.size() + response.size())
-        size *= 2;
     Eigen::FFT<double> fft;
-    fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
-    std::vector<double> a(size, 0.0), b(size, 0.0);
-    std::copy(signal.begin(), signal.end(), a.begin());
-    std::copy(response.begin(), response.end(), b.begin());
     std::vector<std::complex<double>> sa, sb;
-    fft.fwd(sa, a);
-    fft.fwd(sb, b);
+    size_t size = 0;
+    padded_spectra(fft, signal, response, sa, sb, size);
     for (size_t k = 0; k < sa.size(); ++k)
         sa[k] *= sb[k];
+    std::vector<double> a(size);
     fft.inv(a, sa);
     a.resize(signal.size());
     return a;
@@ -214,13 +225,13 @@ inline std::vector<double> bass_di(double rate, std::int64_t frames, std::uint32
     return out;
 }
 
-// A two-pole low-pass at hz as an analogue filter is one: causal, so that it shifts the phase
-// (a darker room, a cabinet).
-inline void causal_low_pass(std::vector<double>& signal, double hz, double rate) {
+// A two-pole Butterworth filter at hz as an analogue filter is one, low-pass or high-pass:
+// causal, so that it shifts the phase.
+inline void causal_two_pole(std::vector<double>& signal, double hz, double rate, bool high) {
     const double w = std::tan(kPi * hz / rate), q = 0.707;
     const double norm = 1.0 / (1.0 + w / q + w * w);
-    const double b0 = w * w * norm, b1 = 2.0 * b0, a1 = 2.0 * (w * w - 1.0) * norm,
-                 a2 = (1.0 - w / q + w * w) * norm;
+    const double b0 = high ? norm : w * w * norm, b1 = high ? -2.0 * norm : 2.0 * b0,
+                 a1 = 2.0 * (w * w - 1.0) * norm, a2 = (1.0 - w / q + w * w) * norm;
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     for (double& v : signal) {
         const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
@@ -230,6 +241,16 @@ inline void causal_low_pass(std::vector<double>& signal, double hz, double rate)
         y1 = y;
         v = y;
     }
+}
+
+// A causal two-pole low-pass (a darker room, a cabinet).
+inline void causal_low_pass(std::vector<double>& signal, double hz, double rate) {
+    causal_two_pole(signal, hz, rate, false);
+}
+
+// A causal two-pole high-pass (a mic's or a preamp's low cut turns the phase below it).
+inline void causal_high_pass(std::vector<double>& signal, double hz, double rate) {
+    causal_two_pole(signal, hz, rate, true);
 }
 
 // The bass's amp as a mic hears it: overdriven, then the cabinet's low-pass at hz.

@@ -212,7 +212,7 @@ TEST(AlignEndToEnd, SeveralTracksInOneRun) {
     std::ifstream json_file(options.json);
     std::string json_line;
     std::getline(json_file, json_line);
-    EXPECT_EQ(json_line, "{\"reference\": \"" + in_json(options.reference) +
+    EXPECT_EQ(json_line, "{\"schema\": 1, \"reference\": \"" + in_json(options.reference) +
                              "\", \"rate\": 48000, "
                              "\"tracks\": [");
     for (const auto& t : tracks) {
@@ -273,7 +273,7 @@ TEST(AlignEndToEnd, SeveralTracksInOneRun) {
     to_out.json = "-";
     std::ostringstream report, log;
     EXPECT_TRUE(run_align(to_out, report, log, error)) << error;
-    EXPECT_EQ(report.str().rfind("{\"reference\": ", 0), 0u) << report.str();
+    EXPECT_EQ(report.str().rfind("{\"schema\": 1, \"reference\": ", 0), 0u) << report.str();
     EXPECT_EQ(log.str().rfind("track", 0), 0u) << log.str();
 }
 
