@@ -71,6 +71,9 @@ public:
     void saveOpeningSize(std::int32_t width, std::int32_t height) override;
     void saveSize(std::int32_t width, std::int32_t height) override;
 
+    // The sample rate the processor runs at, in Hz, as it last told; 0 while unknown.
+    double getProcessorSampleRate() const { return processorSampleRate; }
+
     // The handler the host gave, for the editor; may be null.
     Steinberg::Vst::IComponentHandler* getComponentHandler() const { return componentHandler; }
 
@@ -94,6 +97,7 @@ private:
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler;
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler2> componentHandler2;
     WebPageOpener openPage;
+    double processorSampleRate = 0;
 };
 
 } // namespace tovrin

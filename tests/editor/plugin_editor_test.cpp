@@ -89,8 +89,11 @@ TEST_F(PluginEditorTest, DefaultSizePlacesEveryViewAsTheLayoutSays) {
     open();
     EXPECT_EQ(frameSize(editor), CPoint(164, 286));
     VSTGUI::CFrame* frame = editor->getFrame();
-    ASSERT_EQ(frame->getNbViews(), 2u);
+    ASSERT_EQ(frame->getNbViews(), 3u);
     expectNear(frame->getView(0)->getViewSize(), CRect(0, 0, 164, 286), 1e-9);
+    // Above the panel, the readout's label spans the window and takes no mouse.
+    expectNear(frame->getView(2)->getViewSize(), CRect(0, 0, 164, 286), 1e-9);
+    EXPECT_FALSE(frame->getView(2)->getMouseEnabled());
     expectNear(container()->getViewSize(), CRect(0, 5.24, 164, 280.76), 0.01);
     ASSERT_EQ(container()->getNbViews(), std::size(defaultRows));
     for (const Row& r : defaultRows) {
