@@ -27,9 +27,8 @@ CRect readoutBox(const CPoint& textSize, CCoord padding, const CRect& anchor, co
     const CCoord width = textSize.x + 2 * padding;
     const CCoord height = textSize.y + 2 * padding;
     const CCoord centre = anchor.getCenter().x;
-    CCoord top = anchor.bottom + gap;
-    if (top + height > bounds.bottom)
-        top = anchor.top - gap - height;
+    const bool below = anchor.getCenter().y <= bounds.getCenter().y;
+    CCoord top = below ? anchor.bottom + gap : anchor.top - gap - height;
     CCoord left = centre - width / 2;
     left = std::max(bounds.left, std::min(left, bounds.right - width));
     top = std::max(bounds.top, std::min(top, bounds.bottom - height));

@@ -14,9 +14,10 @@
 
 namespace tovrin {
 
-// The box of a label whose text needs `textSize` (width, height) with `padding` all round:
-// centred under `anchor` with `gap` between them, or above it when there is no room below,
-// moved inside `bounds` (left and top first when it is larger), widened to whole pixels.
+// The box of a label whose text needs `textSize` (width, height) with `padding` all round,
+// centred on `anchor` horizontally with `gap` between them: below an anchor in the upper half
+// of `bounds`, above one in the lower half; then moved inside `bounds` (left and top first when
+// it is larger) and widened to whole pixels.
 VSTGUI::CRect readoutBox(const VSTGUI::CPoint& textSize, VSTGUI::CCoord padding,
                          const VSTGUI::CRect& anchor, const VSTGUI::CRect& bounds,
                          VSTGUI::CCoord gap);
