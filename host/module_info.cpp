@@ -159,12 +159,13 @@ std::string module_info_json(const std::string& bundle, std::string& error) {
     }
     const std::string version =
         classes.empty() ? "" : text(classes[0].version, PClassInfo2::kVersionSize);
+    const std::string factory_vendor = text(finfo.vendor, PFactoryInfo::kNameSize);
 
     std::string json = "{\n";
     json += "  \"Name\": " + quoted(folder.stem().u8string()) + ",\n";
     json += "  \"Version\": " + quoted(version) + ",\n";
     json += "  \"Factory Info\": {\n";
-    json += "    \"Vendor\": " + quoted(text(finfo.vendor, PFactoryInfo::kNameSize)) + ",\n";
+    json += "    \"Vendor\": " + quoted(factory_vendor) + ",\n";
     json += "    \"URL\": " + quoted(text(finfo.url, PFactoryInfo::kURLSize)) + ",\n";
     json += "    \"E-Mail\": " + quoted(text(finfo.email, PFactoryInfo::kEmailSize)) + ",\n";
     json += "    \"Flags\": {\n";
@@ -186,7 +187,9 @@ std::string module_info_json(const std::string& bundle, std::string& error) {
         json +=
             "      \"Category\": " + quoted(text(c.category, PClassInfo::kCategorySize)) + ",\n";
         json += "      \"Name\": " + quoted(text(c.name, PClassInfo::kNameSize)) + ",\n";
-        json += "      \"Vendor\": " + quoted(text(c.vendor, PClassInfo2::kVendorSize)) + ",\n";
+        // An empty class vendor stands for the factory's.
+        const std::string vendor = text(c.vendor, PClassInfo2::kVendorSize);
+        json += "      \"Vendor\": " + quoted(vendor.empty() ? factory_vendor : vendor) + ",\n";
         json += "      \"Version\": " + quoted(text(c.version, PClassInfo2::kVersionSize)) + ",\n";
         json += "      \"SDKVersion\": " + quoted(text(c.sdkVersion, PClassInfo2::kVersionSize)) +
                 ",\n";

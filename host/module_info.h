@@ -9,7 +9,8 @@ namespace tovrin_host {
 
 // The JSON description of the bundle folder `bundle`: its name (the folder's name without
 // ".vst3"), its version (the first class's), the factory information, and per class in factory
-// order its PClassInfo2 fields and the snapshots found in Contents/Resources/Snapshots
+// order its PClassInfo2 fields (an empty vendor as the factory's vendor) and the snapshots
+// found in Contents/Resources/Snapshots
 // ("<CID>_snapshot.png" at scale 1, "<CID>_snapshot_<F>x.png" at scale F). Empty with a
 // one-line error when the bundle does not load.
 std::string module_info_json(const std::string& bundle, std::string& error);

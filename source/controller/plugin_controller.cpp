@@ -6,9 +6,11 @@
 #include "fx/describe.h"
 #include "fx/fxops.h"
 #include "pluginterfaces/vst/ivstunits.h"
+#include "processor/message_protocol.h"
 #include "processor/parameter_state.h"
 #include "text/utf16_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -176,6 +178,12 @@ tresult PLUGIN_API PluginController::setParamNormalized(ParamID id, ParamValue v
     }
     paramValues[id] = fxparams::clamp(value, 0.0, 1.0);
     headUpdater.refreshAll(id);
+    // Nothing is sent when the host cannot create a message or nothing is connected.
+    if (IPtr<IMessage> message = owned(allocateMessage())) {
+        if (messages::write_host_value(message, {id, paramValues[id]})) {
+            sendMessage(message);
+        }
+    }
     return kResultOk;
 }
 
@@ -236,8 +244,12 @@ void PluginController::saveOpeningSize(std::int32_t width, std::int32_t height) 
     savedHeight = height;
 }
 
+double PluginController::panelScale(const VSTGUI::CPoint& size) {
+    return std::min(size.x / PluginEditor::designWidth, size.y / PluginEditor::designHeight);
+}
+
 void PluginController::saveSize(std::int32_t width, std::int32_t height) {
-    const bool changed = editorSize() != VSTGUI::CPoint(width, height);
+    const bool changed = panelScale(editorSize()) != panelScale(VSTGUI::CPoint(width, height));
     savedWidth = width;
     savedHeight = height;
     if (changed && componentHandler2) {

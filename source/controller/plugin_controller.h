@@ -1,8 +1,10 @@
 // The edit-controller half of the plug-in: publishes the parameter list, converts values to
 // and from text, keeps its own copy of the normalized values in step with the processor
 // (through the component state and setParamNormalized), stores the editor's size in its own
-// state and creates the editor. It never talks to the processor: values travel through the
-// host. Everything it knows about the parameters comes from runs of `describe` made in the
+// state and creates the editor. Values reach the processor through the host; the controller
+// also passes each value set with setParamNormalized on to the processor as a message
+// (processor/message_protocol.h), so that a save before the host's next `process` keeps it.
+// Everything it knows about the parameters comes from runs of `describe` made in the
 // constructor.
 //
 // Controller state: empty, or 9 little-endian bytes: version 1 (8 bits), then the editor's
@@ -67,7 +69,7 @@ public:
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
 
     // SizeSaver: both store the size as given; saveSize also marks the controller state
-    // dirty (IComponentHandler2::setDirty) when the size an editor opens at changes.
+    // dirty (IComponentHandler2::setDirty) when the panel's scale changes (see panelScale).
     void saveOpeningSize(std::int32_t width, std::int32_t height) override;
     void saveSize(std::int32_t width, std::int32_t height) override;
 
@@ -90,6 +92,9 @@ private:
     // The size (unscaled pixels) a new editor is created with: the saved size when it is one,
     // else the editor's default.
     VSTGUI::CPoint editorSize() const;
+    // The scale the panel is drawn at in a window of `size` (unscaled pixels): the largest
+    // multiple of the editor's design size that fits. What lies beside it is black band.
+    static double panelScale(const VSTGUI::CPoint& size);
 
     std::int32_t savedWidth = 0;
     std::int32_t savedHeight = 0;

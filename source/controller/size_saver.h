@@ -12,7 +12,8 @@ public:
     // remembered size, at the default or at another scale changes nothing the user did.
     virtual void saveOpeningSize(std::int32_t width, std::int32_t height) = 0;
     // A resize by the user or the host after the editor opened: stored; the host is told that
-    // the controller state changed when the size differs from the one an editor opens at.
+    // the controller state changed only when the resize changes the scale the panel is drawn
+    // at, not when it changes only the bands beside the panel.
     virtual void saveSize(std::int32_t width, std::int32_t height) = 0;
 
 protected:

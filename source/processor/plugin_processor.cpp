@@ -3,6 +3,7 @@
 #include "fx/describe.h"
 #include "fx/parameter_total.h"
 #include "fx/stereo_block.h"
+#include "processor/message_protocol.h"
 #include "processor/parameter_state.h"
 #include "processor/plugin_ids.h"
 
@@ -125,6 +126,7 @@ PluginProcessor::PluginProcessor()
       input_copy(2 * chunk_frames) {
     const std::size_t count = parameter_count();
     normalized.assign(count, 0.0);
+    host_values.assign(count, HostValue{});
     exchange.assign(count, 0.0);
     outgoing_values.assign(count, 0.0);
     current_values.assign(count, 0.0);
@@ -155,6 +157,7 @@ tresult PLUGIN_API PluginProcessor::initialize(FUnknown* context) {
     describe(init, target);
     compute_plain_values(normalized, outgoing_values);
     compute_plain_values(normalized, current_values);
+    std::fill(host_values.begin(), host_values.end(), HostValue{});
     values_changed = false;
     fade_remaining = 0;
     return kResultOk;
@@ -247,6 +250,8 @@ tresult PLUGIN_API PluginProcessor::setState(IBStream* state) {
     }
     std::lock_guard<std::mutex> lock(param_lock);
     normalized.swap(exchange);
+    // The restored values are newer than anything the host set before.
+    std::fill(host_values.begin(), host_values.end(), HostValue{});
     values_changed = true;
     return kResultOk;
 }
@@ -258,8 +263,26 @@ tresult PLUGIN_API PluginProcessor::getState(IBStream* state) {
     {
         std::lock_guard<std::mutex> lock(param_lock);
         exchange = normalized;
+        for (std::size_t id = 0; id < host_values.size(); ++id) {
+            if (host_values[id].round == process_round + 1) {
+                exchange[id] = host_values[id].value;
+            }
+        }
     }
     write_parameter_state(state, exchange);
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::notify(IMessage* message) {
+    const std::optional<messages::HostValue> received = messages::read_host_value(message);
+    if (!received) {
+        return ComponentBase::notify(message);
+    }
+    if (received->id >= host_values.size() || std::isnan(received->value)) {
+        return kInvalidArgument;
+    }
+    std::lock_guard<std::mutex> lock(param_lock);
+    host_values[received->id] = HostValue{std::clamp(received->value, 0.0, 1.0), process_round + 1};
     return kResultOk;
 }
 
@@ -412,6 +435,8 @@ void PluginProcessor::processFrames(const Src* in_left, const Src* in_right, Sam
 
 tresult PLUGIN_API PluginProcessor::process(ProcessData& data) {
     std::lock_guard<std::mutex> lock(param_lock);
+    // Every host value passed on before this call is superseded by what the call delivers.
+    ++process_round;
     takeParameterChanges(data.inputParameterChanges);
 
     if (data.numInputs == 0 || data.numOutputs == 0 || data.numSamples == 0) {

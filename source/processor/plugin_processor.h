@@ -3,8 +3,19 @@
 // cross-faded over 50 ms between two copies of the effect chain.
 //
 // Threads: `process` on the host's audio thread; everything else on the main thread.
-// `param_lock` guards the normalized values and the change flag; `process` holds it for the
-// whole call and neither allocates nor waits on anything else.
+// `param_lock` guards the normalized values, the change flag and the host values; `process`
+// holds it for the whole call and neither allocates nor waits on anything else.
+//
+// Which value counts (for each parameter):
+// - The audio uses only values from `process`'s own parameter queue, from `setState` and the
+//   defaults of `initialize`. Values the controller passes on (message_protocol.h) never reach
+//   it: a host echoing its automation into the controller can neither override a value taken
+//   from the queue nor move a change within a block.
+// - `getState` writes the value the controller passed on when it arrived after the start of
+//   the last `process` call and after the last `setState`, else the processor's own value.
+//   A host delivers every change it queued in its next `process` call, so from that call on the
+//   processor's own value is at least as new as anything the host set before it; until then
+//   the host's value is the one the audio is about to take, and a save must not lose it.
 #pragma once
 
 #include "base/source/fobject.h"
@@ -54,6 +65,10 @@ public:
     Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
 
+    // IConnectionPoint: takes a host value message (kResultOk; kInvalidArgument for an ID out
+    // of range or a value that is not a number, nothing changed); other messages as the base.
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) override;
+
     // IAudioProcessor
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
                                                      Steinberg::int32 numIns,
@@ -91,8 +106,18 @@ private:
     void takeParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void startCrossFade(std::int32_t length);
 
+    // A value the controller passed on, and the `process` round it arrived in.
+    struct HostValue {
+        double value = 0.0;
+        // process_round + 1 at arrival; 0: none.
+        std::uint64_t round = 0;
+    };
+
     std::mutex param_lock;
     std::vector<double> normalized;
+    std::vector<HostValue> host_values;
+    // Counts `process` calls; a host value stands only within the round it arrived in.
+    std::uint64_t process_round = 0;
     std::vector<double> exchange;
     std::vector<double> outgoing_values;
     std::vector<double> current_values;

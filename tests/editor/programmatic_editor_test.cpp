@@ -107,9 +107,9 @@ TEST_F(EditorTest, OpeningNegotiatesTheWindowWithTheHost) {
     }
 }
 
-// Only a resize after opening that changes the remembered size tells the host the project
-// changed; the state then holds the size the editor has, as it always did.
-TEST_F(EditorTest, OnlyAResizeToANewSizeMarksTheProjectModified) {
+// Only a resize after opening that changes the scale the panel is drawn at tells the host the
+// project changed; the state then holds the size the editor has, as it always did.
+TEST_F(EditorTest, OnlyAResizeThatScalesThePanelMarksTheProjectModified) {
     struct Case {
         const char* what;
         CPoint remembered;   // in the controller state before opening; 0 x 0: none
@@ -128,7 +128,12 @@ TEST_F(EditorTest, OnlyAResizeToANewSizeMarksTheProjectModified) {
         {"scaled to 1.25 after opening", {}, 1, 1.25, {}, {164, 286}, 0},
         {"the host confirms the opening size", {}, 1, 0, {0, 0, 164, 286}, {164, 286}, 0},
         {"the user makes it larger", {}, 1, 0, {0, 0, 200, 350}, {200, 350}, 1},
-        {"the user makes it larger at scale 2", {300, 500}, 2, 0, {0, 0, 640, 1000}, {320, 500}, 1},
+        // Only wider: the panel keeps the scale its height gives it, the bands widen.
+        {"the user makes it larger at scale 2", {300, 500}, 2, 0, {0, 0, 640, 1000}, {320, 500}, 0},
+        {"the user makes it taller at scale 2", {300, 500}, 2, 0, {0, 0, 640, 1100}, {320, 550}, 1},
+        {"the user doubles it", {}, 1, 0, {0, 0, 328, 572}, {328, 572}, 1},
+        {"the host widens the window around the panel", {}, 1, 0, {0, 0, 426, 286}, {426, 286}, 0},
+        {"the host makes it taller than the panel", {}, 1, 0, {0, 0, 164, 400}, {164, 400}, 0},
     };
     host.answer = ResizeAnswer::OnSizeInside;
     for (const Case& c : cases) {
@@ -150,6 +155,34 @@ TEST_F(EditorTest, OnlyAResizeToANewSizeMarksTheProjectModified) {
         EXPECT_EQ(dirtyCount(), c.dirty);
         editor->removed();
     }
+}
+
+// A host that lays out its plug-in window as wide as its toolbar: after attaching, it reports
+// the opening size twice, then its own width. Nothing marks the project modified, and the
+// editor reopens at the host's size.
+TEST_F(EditorTest, AHostWideningTheWindowAfterOpeningLeavesTheProjectUnmodified) {
+    host.answer = ResizeAnswer::Agree;
+    TestEditor* editor = makeEditor(controllerEditorSize());
+    editor->setFrame(&host);
+    ASSERT_EQ(editor->attached(window(), acceptedType), kResultOk);
+    for (const ViewRect& size :
+         {ViewRect(0, 0, 164, 286), ViewRect(0, 0, 164, 286), ViewRect(0, 0, 426, 286)}) {
+        ViewRect r = size;
+        EXPECT_EQ(editor->onSize(&r), kResultTrue);
+    }
+    EXPECT_EQ(dirtyCount(), 0);
+    EXPECT_EQ(savedSize(), CPoint(426, 286));
+    editor->removed();
+    EXPECT_EQ(controllerEditorSize(), CPoint(426, 286));
+
+    // The user then doubles the panel: marked once.
+    TestEditor* reopened = makeEditor(controllerEditorSize());
+    reopened->setFrame(&host);
+    ASSERT_EQ(reopened->attached(window(), acceptedType), kResultOk);
+    ViewRect doubled(0, 0, 852, 572);
+    EXPECT_EQ(reopened->onSize(&doubled), kResultTrue);
+    EXPECT_EQ(dirtyCount(), 1);
+    EXPECT_EQ(savedSize(), CPoint(852, 572));
 }
 
 TEST_F(EditorTest, ContentScaleAsksTheHostForAProportionalWindow) {

@@ -24,8 +24,9 @@ if(NOT json STREQUAL fresh)
   fail("moduleinfo.json differs from a fresh query of the factory:\n${json}\n--- fresh:\n${fresh}")
 endif()
 
-# What the factory reports: key path (with | between keys) and value; "<absent>" for a key
-# that must not be there.
+# What the factory reports, as the SDK's own tool compares it: key path (with | between keys)
+# and value; "<absent>" for a key that must not be there. A class's empty vendor is written as
+# the factory's.
 set(processor E17D4779550E4A5B9B35DC45D320595F)
 set(snapshots "Contents/Resources/Snapshots/${processor}_snapshot")
 set(expected
@@ -41,7 +42,7 @@ set(expected
   "Classes|0|CID" "${processor}"
   "Classes|0|Category" "Audio Module Class"
   "Classes|0|Name" "Tovrin"
-  "Classes|0|Vendor" ""
+  "Classes|0|Vendor" "Quorbel"
   "Classes|0|Version" "${VERSION}"
   "Classes|0|SDKVersion" "VST 3.8.0"
   "Classes|0|Sub Categories" "[ \"Fx\" ]"
@@ -55,7 +56,7 @@ set(expected
   "Classes|1|CID" "BD5C664266834FA3BE8D7516E6745DB5"
   "Classes|1|Category" "Component Controller Class"
   "Classes|1|Name" "Tovrin Controller"
-  "Classes|1|Vendor" ""
+  "Classes|1|Vendor" "Quorbel"
   "Classes|1|Version" "${VERSION}"
   "Classes|1|SDKVersion" "VST 3.8.0"
   "Classes|1|Sub Categories" "<absent>"
