@@ -187,6 +187,14 @@ tresult PLUGIN_API PluginController::setParamNormalized(ParamID id, ParamValue v
     return kResultOk;
 }
 
+tresult PLUGIN_API PluginController::notify(IMessage* message) {
+    if (const std::optional<double> rate = messages::read_sample_rate(message)) {
+        processorSampleRate = *rate;
+        return kResultOk;
+    }
+    return ComponentBase::notify(message);
+}
+
 tresult PLUGIN_API PluginController::setComponentHandler(IComponentHandler* newHandler) {
     if (newHandler == componentHandler) {
         return kResultOk;

@@ -3,7 +3,8 @@
 // (through the component state and setParamNormalized), stores the editor's size in its own
 // state and creates the editor. Values reach the processor through the host; the controller
 // also passes each value set with setParamNormalized on to the processor as a message
-// (processor/message_protocol.h), so that a save before the host's next `process` keeps it.
+// (processor/message_protocol.h), so that a save before the host's next `process` keeps it,
+// and learns from the processor the sample rate it runs at, for the editor's readout.
 // Everything it knows about the parameters comes from runs of `describe` made in the
 // constructor.
 //
@@ -72,6 +73,10 @@ public:
     // dirty (IComponentHandler2::setDirty) when the panel's scale changes (see panelScale).
     void saveOpeningSize(std::int32_t width, std::int32_t height) override;
     void saveSize(std::int32_t width, std::int32_t height) override;
+
+    // IConnectionPoint: takes the processor's sample rate message (kResultOk); other messages
+    // as the base.
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) override;
 
     // The sample rate the processor runs at, in Hz, as it last told; 0 while unknown.
     double getProcessorSampleRate() const { return processorSampleRate; }

@@ -2,12 +2,14 @@
 // creates messages: values set on the controller survive a save and restore made before the
 // host's next `process`, and the host's echoes of its own automation leave the audio as it is.
 #include "controller/plugin_controller.h"
+#include "processor/message_protocol.h"
 #include "processor_fixture.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -165,6 +167,91 @@ TEST(ConnectedHalves, EchoesOfAutomationLeaveTheAudioAsItIs) {
     ASSERT_EQ(plain.audio.size(), echoed.audio.size());
     EXPECT_TRUE(plain.audio == echoed.audio);
     EXPECT_EQ(plain.state, echoed.state);
+}
+
+std::vector<char> bytesOf(MemoryStream& stream) {
+    return std::vector<char>(stream.getData(), stream.getData() + stream.getSize());
+}
+
+// The processor tells the controller its sample rate, for the editor's readout, whenever it is
+// set up or activated and when it is connected after being set up; neither state changes.
+TEST(ConnectedHalves, TheControllerLearnsTheProcessorsSampleRateAndNoStateChanges) {
+    ConnectedPlugin plugin;
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 48000.0);
+    MemoryStream componentBefore, controllerBefore;
+    ASSERT_EQ(kResultOk, plugin.processor->getState(&componentBefore));
+    ASSERT_EQ(kResultOk, plugin.controller->getState(&controllerBefore));
+
+    ASSERT_EQ(kResultOk, plugin.processor->setActive(false));
+    ProcessSetup setup{kRealtime, kSample64, 8192, 96000.0};
+    ASSERT_EQ(kResultOk, plugin.processor->setupProcessing(setup));
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 96000.0);
+    ASSERT_EQ(kResultOk, plugin.processor->setActive(true));
+    // A rate the processor refuses is not passed on.
+    setup.sampleRate = 0;
+    EXPECT_NE(kResultOk, plugin.processor->setupProcessing(setup));
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 96000.0);
+
+    MemoryStream componentAfter, controllerAfter;
+    ASSERT_EQ(kResultOk, plugin.processor->getState(&componentAfter));
+    ASSERT_EQ(kResultOk, plugin.controller->getState(&controllerAfter));
+    EXPECT_EQ(bytesOf(componentBefore), bytesOf(componentAfter));
+    EXPECT_EQ(bytesOf(controllerBefore), bytesOf(controllerAfter));
+
+    // Messages that claim a rate out of range, or none, change nothing.
+    HostApplication host;
+    for (const double bad : {0.0, -48000.0, 1e9, std::nan("")}) {
+        TUID iid;
+        IMessage::iid.toTUID(iid);
+        void* made = nullptr;
+        ASSERT_EQ(kResultOk, host.createInstance(iid, iid, &made));
+        auto* message = static_cast<IMessage*>(made);
+        message->setMessageID(messages::sample_rate_message);
+        message->getAttributes()->setFloat(messages::rate_attribute, bad);
+        plugin.controller->notify(message);
+        message->release();
+        EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 96000.0) << bad;
+    }
+}
+
+TEST(ConnectedHalves, ARateSetUpBeforeConnectingArrivesWithTheConnection) {
+    HostApplication host;
+    auto* processor = new PluginProcessor;
+    auto* controller = new PluginController(noPage);
+    ASSERT_EQ(kResultOk, processor->initialize(static_cast<IHostApplication*>(&host)));
+    ASSERT_EQ(kResultOk, controller->initialize(static_cast<IHostApplication*>(&host)));
+    ProcessSetup setup{kRealtime, kSample32, 512, 44100.0};
+    ASSERT_EQ(kResultOk, processor->setupProcessing(setup));
+    EXPECT_EQ(controller->getProcessorSampleRate(), 0.0);
+    ASSERT_EQ(kResultOk, controller->connect(processor));
+    ASSERT_EQ(kResultOk, processor->connect(controller));
+    EXPECT_EQ(controller->getProcessorSampleRate(), 44100.0);
+    processor->disconnect(controller);
+    controller->disconnect(processor);
+    controller->terminate();
+    processor->terminate();
+    controller->release();
+    processor->release();
+}
+
+TEST(ConnectedHalves, WithoutAHostContextThatMakesMessagesTheRateStaysUnknown) {
+    auto* processor = new PluginProcessor;
+    auto* controller = new PluginController(noPage);
+    ASSERT_EQ(kResultOk, processor->initialize(nullptr));
+    ASSERT_EQ(kResultOk, controller->initialize(nullptr));
+    ASSERT_EQ(kResultOk, processor->connect(controller));
+    ASSERT_EQ(kResultOk, controller->connect(processor));
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    ASSERT_EQ(kResultOk, processor->setupProcessing(setup));
+    ASSERT_EQ(kResultOk, processor->setActive(true));
+    EXPECT_EQ(controller->getProcessorSampleRate(), 0.0);
+    processor->setActive(false);
+    processor->disconnect(controller);
+    controller->disconnect(processor);
+    controller->terminate();
+    processor->terminate();
+    controller->release();
+    processor->release();
 }
 
 } // namespace
