@@ -15,6 +15,7 @@
 #pragma once
 
 #include "controller/edit_helper.h"
+#include "controller/editor_menu.h"
 #include "controller/size_saver.h"
 #include "controller/web_page.h"
 #include "fx/param_str.h"
@@ -23,6 +24,8 @@
 #include "toolkit/cpoint.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace tovrin {
 
@@ -80,6 +83,16 @@ public:
 
     // The sample rate the processor runs at, in Hz, as it last told; 0 while unknown.
     double getProcessorSampleRate() const { return processorSampleRate; }
+
+    // The editor's menu, in the order shown (editor_menu.h).
+    std::vector<MenuEntry> menuEntries() const;
+    // Does what the menu item `action` stands for. Values change as the user's edits: each
+    // reaches the host as beginEdit, performEdit and endEdit, several of them within one group
+    // edit where the host offers that (IComponentHandler2).
+    void runMenuAction(MenuAction action);
+    // Sets parameters (ID, normalized value) as one edit of the user's; IDs out of range and
+    // values that are not numbers are left out, values clamped to 0 ... 1.
+    void editValues(const std::vector<std::pair<Steinberg::Vst::ParamID, double>>& values);
 
     // The handler the host gave, for the editor; may be null.
     Steinberg::Vst::IComponentHandler* getComponentHandler() const { return componentHandler; }

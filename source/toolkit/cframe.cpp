@@ -137,6 +137,14 @@ void CFrame::invalidRect(const CRect& rect) {
     invalidateWindowRect(r);
 }
 
+bool CFrame::showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done) {
+    if (!platformFrame)
+        return false;
+    PopupMenuSpec inWindow = spec;
+    inWindow.where = getTransform().transform(spec.where);
+    return platformFrame->showPopupMenu(inWindow, std::move(done));
+}
+
 void CFrame::invalidOverlayRect(const CRect& rect) {
     CRect r = getTransform().transform(rect);
     r.makeIntegral();

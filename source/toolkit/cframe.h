@@ -98,6 +98,11 @@ public:
     bool isDrawing() const { return drawing; }
     bool repaintRequestedWhileDrawing() const { return repaintRequests != requestsWhenDrawn; }
 
+    // --- Pop-up menus ---
+    // Shows `spec` (its corner in frame coordinates) through the window; see
+    // IPlatformFrame::showPopupMenu. False without a window.
+    bool showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done);
+
     // --- Pointer ---
     // The pointer position from the window, mapped by the frame's transform. False, leaving
     // `where` as it was, without a window or when the platform cannot tell.
