@@ -8,16 +8,23 @@ namespace tovrin::messages {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
+namespace {
+
+// Names `message` `name` and returns its attributes to write; null when either is missing.
+IAttributeList* startMessage(IMessage* message, FIDString name) {
+    IAttributeList* attributes = message ? message->getAttributes() : nullptr;
+    if (attributes) {
+        message->setMessageID(name);
+    }
+    return attributes;
+}
+
+} // namespace
+
 bool write_host_value(IMessage* message, const HostValue& value) {
-    if (!message) {
-        return false;
-    }
-    IAttributeList* attributes = message->getAttributes();
-    if (!attributes) {
-        return false;
-    }
-    message->setMessageID(host_value_message);
-    return attributes->setInt(parameter_attribute, static_cast<int64>(value.id)) == kResultOk &&
+    IAttributeList* attributes = startMessage(message, host_value_message);
+    return attributes &&
+           attributes->setInt(parameter_attribute, static_cast<int64>(value.id)) == kResultOk &&
            attributes->setFloat(value_attribute, value.value) == kResultOk;
 }
 
@@ -53,15 +60,8 @@ std::optional<HostValue> read_host_value(IMessage* message) {
 }
 
 bool write_sample_rate(IMessage* message, double rate) {
-    if (!message) {
-        return false;
-    }
-    IAttributeList* attributes = message->getAttributes();
-    if (!attributes) {
-        return false;
-    }
-    message->setMessageID(sample_rate_message);
-    return attributes->setFloat(rate_attribute, rate) == kResultOk;
+    IAttributeList* attributes = startMessage(message, sample_rate_message);
+    return attributes && attributes->setFloat(rate_attribute, rate) == kResultOk;
 }
 
 std::optional<double> read_sample_rate(IMessage* message) {

@@ -21,16 +21,24 @@ using namespace Steinberg::Vst;
 
 void noPage(const char*) {}
 
-// Both halves initialised with one host context and connected to each other.
+// Both halves initialised with one host context (or none) and connected to each other, set
+// up for `rate` after connecting (or before, with `setUpFirst`) and processing.
 struct ConnectedPlugin {
-    ConnectedPlugin() {
-        IHostApplication* context = &host;
+    explicit ConnectedPlugin(bool withContext = true, double rate = 48000.0,
+                             bool setUpFirst = false) {
+        IHostApplication* context = withContext ? &host : nullptr;
         EXPECT_EQ(kResultOk, processor->initialize(context));
         EXPECT_EQ(kResultOk, controller->initialize(context));
+        ProcessSetup setup{kRealtime, kSample64, 8192, rate};
+        if (setUpFirst) {
+            EXPECT_EQ(kResultOk, processor->setupProcessing(setup));
+            rateBeforeConnecting = controller->getProcessorSampleRate();
+        }
         EXPECT_EQ(kResultOk, processor->connect(controller));
         EXPECT_EQ(kResultOk, controller->connect(processor));
-        ProcessSetup setup{kRealtime, kSample64, 8192, 48000.0};
-        EXPECT_EQ(kResultOk, processor->setupProcessing(setup));
+        if (!setUpFirst) {
+            EXPECT_EQ(kResultOk, processor->setupProcessing(setup));
+        }
         EXPECT_EQ(kResultOk, processor->setActive(true));
         EXPECT_EQ(kResultOk, processor->setProcessing(true));
     }
@@ -46,6 +54,7 @@ struct ConnectedPlugin {
     HostApplication host;
     PluginProcessor* processor = new PluginProcessor;
     PluginController* controller = new PluginController(noPage);
+    double rateBeforeConnecting = -1;
 };
 
 using Values = std::vector<std::pair<ParamID, double>>;
@@ -215,43 +224,14 @@ TEST(ConnectedHalves, TheControllerLearnsTheProcessorsSampleRateAndNoStateChange
 }
 
 TEST(ConnectedHalves, ARateSetUpBeforeConnectingArrivesWithTheConnection) {
-    HostApplication host;
-    auto* processor = new PluginProcessor;
-    auto* controller = new PluginController(noPage);
-    ASSERT_EQ(kResultOk, processor->initialize(static_cast<IHostApplication*>(&host)));
-    ASSERT_EQ(kResultOk, controller->initialize(static_cast<IHostApplication*>(&host)));
-    ProcessSetup setup{kRealtime, kSample32, 512, 44100.0};
-    ASSERT_EQ(kResultOk, processor->setupProcessing(setup));
-    EXPECT_EQ(controller->getProcessorSampleRate(), 0.0);
-    ASSERT_EQ(kResultOk, controller->connect(processor));
-    ASSERT_EQ(kResultOk, processor->connect(controller));
-    EXPECT_EQ(controller->getProcessorSampleRate(), 44100.0);
-    processor->disconnect(controller);
-    controller->disconnect(processor);
-    controller->terminate();
-    processor->terminate();
-    controller->release();
-    processor->release();
+    ConnectedPlugin plugin(true, 44100.0, true);
+    EXPECT_EQ(plugin.rateBeforeConnecting, 0.0);
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 44100.0);
 }
 
 TEST(ConnectedHalves, WithoutAHostContextThatMakesMessagesTheRateStaysUnknown) {
-    auto* processor = new PluginProcessor;
-    auto* controller = new PluginController(noPage);
-    ASSERT_EQ(kResultOk, processor->initialize(nullptr));
-    ASSERT_EQ(kResultOk, controller->initialize(nullptr));
-    ASSERT_EQ(kResultOk, processor->connect(controller));
-    ASSERT_EQ(kResultOk, controller->connect(processor));
-    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
-    ASSERT_EQ(kResultOk, processor->setupProcessing(setup));
-    ASSERT_EQ(kResultOk, processor->setActive(true));
-    EXPECT_EQ(controller->getProcessorSampleRate(), 0.0);
-    processor->setActive(false);
-    processor->disconnect(controller);
-    controller->disconnect(processor);
-    controller->terminate();
-    processor->terminate();
-    controller->release();
-    processor->release();
+    ConnectedPlugin plugin(false);
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 0.0);
 }
 
 } // namespace

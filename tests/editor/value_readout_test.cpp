@@ -21,27 +21,12 @@ using VSTGUI::MouseButton;
 
 constexpr int32_t bypassTag = 0, offsetTag = 1, fineTag = 2, gainTag = 3;
 
-class ReadoutTest : public EditorTest {
+class ReadoutTest : public PluginEditorTest {
 protected:
-    void TearDown() override {
-        close();
-        EditorTest::TearDown();
-    }
     void open(CPoint size = {164, 286}) {
-        controller->saveSize(static_cast<int32_t>(size.x), static_cast<int32_t>(size.y));
-        editor = static_cast<PluginEditor*>(controller->createView("editor"));
-        ASSERT_NE(editor, nullptr);
-        editor->setFrame(&host);
-        ASSERT_EQ(editor->attached(window(), acceptedType), kResultOk);
+        PluginEditorTest::open(size);
         width = static_cast<int>(size.x);
         height = static_cast<int>(size.y);
-    }
-    void close() {
-        if (!editor)
-            return;
-        editor->removed();
-        editor->release();
-        editor = nullptr;
     }
     VSTGUI::CFrame* frame() const { return editor->getFrame(); }
     VSTGUI::HeadlessFrame* windowOf() const { return platform->frames().back(); }
@@ -112,7 +97,6 @@ protected:
         return label()->isShowing() ? joined : "";
     }
 
-    PluginEditor* editor = nullptr;
     int width = 0, height = 0;
     std::unique_ptr<VSTGUI::OffscreenContext> shown;
 };

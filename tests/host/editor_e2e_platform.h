@@ -38,6 +38,14 @@ public:
     }
     // Waits until the system has taken everything sent so far.
     virtual void sync() = 0;
+
+    // Keys a user types in an open menu.
+    enum class Key { escape, down, enter };
+    // Types `key` after `delayMs`. Where an open menu holds the thread (the system's menus on
+    // Windows), the key comes from another process: ask for it before the menu opens.
+    virtual void typeKey(Key key, int delayMs) = 0;
+    // Whether an open menu holds the thread until it closes.
+    virtual bool menusHoldTheThread() const { return false; }
 };
 
 // The window type an editor of this platform accepts from a host.

@@ -33,24 +33,67 @@ std::wstring widen(const std::string& text) {
     return wide;
 }
 
-// The first of the font's family and the fallbacks that the system's fonts hold.
+// Whether the system's `fonts` hold a family called `name` with a face to set text in; its
+// index then in `index`.
+bool usableFamily(IDWriteFontCollection* fonts, const std::wstring& name, UINT32& index) {
+    BOOL exists = FALSE;
+    if (name.empty() || FAILED(fonts->FindFamilyName(name.c_str(), &index, &exists)) || !exists)
+        return false;
+    IDWriteFontFamily* family = nullptr;
+    IDWriteFont* face = nullptr;
+    const bool usable =
+        SUCCEEDED(fonts->GetFontFamily(index, &family)) && family &&
+        SUCCEEDED(family->GetFirstMatchingFont(DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
+                                               DWRITE_FONT_STYLE_NORMAL, &face)) &&
+        face;
+    if (face)
+        face->Release();
+    if (family)
+        family->Release();
+    return usable;
+}
+
+// The name of the family at `index` of `fonts`, or nothing.
+std::wstring familyName(IDWriteFontCollection* fonts, UINT32 index) {
+    IDWriteFontFamily* family = nullptr;
+    IDWriteLocalizedStrings* names = nullptr;
+    std::wstring name;
+    UINT32 length = 0;
+    if (SUCCEEDED(fonts->GetFontFamily(index, &family)) && family &&
+        SUCCEEDED(family->GetFamilyNames(&names)) && names &&
+        SUCCEEDED(names->GetStringLength(0, &length))) {
+        name.resize(length + 1);
+        if (FAILED(names->GetString(0, name.data(), length + 1)))
+            name.clear();
+        else
+            name.resize(length);
+    }
+    if (names)
+        names->Release();
+    if (family)
+        family->Release();
+    return name;
+}
+
+// The first of the font's family and the fallbacks that the system's fonts hold, else the
+// system's first family.
 std::wstring familyFor(const std::string& name) {
     IDWriteFontCollection* fonts = nullptr;
     if (!factory() || FAILED(factory()->GetSystemFontCollection(&fonts, FALSE)) || !fonts)
         return L"Arial";
-    std::wstring chosen = L"Arial";
+    std::wstring chosen;
+    UINT32 index = 0;
     for (const std::wstring& candidate : {widen(name), std::wstring(L"Segoe UI"),
                                           std::wstring(L"Tahoma"), std::wstring(L"Arial")}) {
-        UINT32 index = 0;
-        BOOL exists = FALSE;
-        if (!candidate.empty() &&
-            SUCCEEDED(fonts->FindFamilyName(candidate.c_str(), &index, &exists)) && exists) {
+        if (usableFamily(fonts, candidate, index)) {
             chosen = candidate;
             break;
         }
     }
+    if (chosen.empty() && fonts->GetFontFamilyCount() > 0)
+        chosen = familyName(fonts, 0);
     fonts->Release();
-    return chosen;
+    return chosen.empty() ? L"Arial" : chosen;
 }
 
 // A text format per family, style and size, kept: a readout asks for the same few again and
