@@ -80,7 +80,8 @@ VSTGUI::CView* image(const ResizeView& place, const char* document, bool stretch
 PluginEditor::PluginEditor(PluginController* controller, EditorUpdater& head,
                            const VSTGUI::CPoint& size)
     : ProgrammaticEditor(controller, VSTGUI::CPoint(designWidth, designHeight), size),
-      EditorUpdater(head), readout(readoutSource(controller), overlaysWanted()) {}
+      EditorUpdater(head),
+      readout(readoutSource(controller), overlaysWanted(), [this] { return getContentScaleFactor(); }) {}
 
 Steinberg::tresult PLUGIN_API PluginEditor::isPlatformTypeSupported(Steinberg::FIDString type) {
     return editorPlatformTypeSupported(type);

@@ -7,12 +7,20 @@
 #include "views/readout_label.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tovrin {
 
 using namespace VSTGUI;
 
-ValueReadout::ValueReadout(TextSource text, bool enabled) : text(std::move(text)), enabled(enabled) {}
+ValueReadout::ValueReadout(TextSource text, bool enabled, std::function<double()> contentScale)
+    : text(std::move(text)), enabled(enabled), contentScale(std::move(contentScale)) {}
+
+double ValueReadout::fontSizeFor(double panelWidth, double contentScale) {
+    const double scale = contentScale > 0 ? contentScale : 1.0;
+    const double unscaledWidth = std::max(panelWidth / scale, 1.0);
+    return baseFontSize * scale * std::sqrt(unscaledWidth / basePanelWidth);
+}
 
 ValueReadout::~ValueReadout() {
     detach();
@@ -72,7 +80,7 @@ void ValueReadout::showFor(CControl* control) {
     const CView* container = control->getParentView();
     const CCoord width = container ? container->getViewSize().getWidth() : anchor.getWidth();
     label->show(text(control->getTag()), CRect(topLeft, bottomRight - topLeft),
-                width * fontSizePerWidth);
+                fontSizeFor(width, contentScale ? contentScale() : 1.0));
     startTimer();
 }
 

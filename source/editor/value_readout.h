@@ -32,15 +32,20 @@ public:
     static constexpr uint64_t fadeMs = 300;
     // The period of the timer that runs while a label shows or the pointer rests.
     static constexpr uint32_t tickMs = 30;
-    // The label's font size per unit of width of the control's container (the panel): 13 at
-    // the editor's default width of 164.
-    static constexpr double fontSizePerWidth = 13.0 / 164.0;
+    // The label's font size at the editor's default panel width and content scale 1.
+    static constexpr double baseFontSize = 13;
+    static constexpr double basePanelWidth = 164;
+    // The font size (window pixels) for a panel `panelWidth` wide at `contentScale`: in
+    // proportion to the content scale, and to the square root of the panel's width in
+    // unscaled pixels, so that a label on a 4K window stays a label.
+    static double fontSizeFor(double panelWidth, double contentScale);
 
     // The lines shown for a control, by its tag.
     using TextSource = std::function<std::vector<std::string>(int32_t tag)>;
 
     // `enabled` false: a readout that never shows anything (pictures of the resting editor).
-    ValueReadout(TextSource text, bool enabled);
+    // `contentScale` gives the editor's content scale factor (none: 1).
+    ValueReadout(TextSource text, bool enabled, std::function<double()> contentScale = {});
     ~ValueReadout() override;
     ValueReadout(const ValueReadout&) = delete;
     ValueReadout& operator=(const ValueReadout&) = delete;
@@ -79,6 +84,7 @@ private:
 
     TextSource text;
     bool enabled;
+    std::function<double()> contentScale;
     VSTGUI::CFrame* frame = nullptr;
     ReadoutLabel* label = nullptr;
     std::vector<VSTGUI::CControl*> controls;

@@ -16,8 +16,7 @@ namespace {
 // In ems of the font.
 constexpr double paddingEms = 0.3;
 constexpr double gapEms = 0.25;
-constexpr double cornerEms = 0.3;
-constexpr CColor boxColour(22, 22, 24, 225);
+constexpr CColor boxColour(22, 22, 24, 255);
 constexpr CColor textColour(244, 244, 240, 255);
 
 } // namespace
@@ -90,6 +89,16 @@ void ReadoutLabel::repaint(const CRect& area) {
     frame->invalidOverlayRect(CRect(topLeft, bottomRight - topLeft));
 }
 
+bool ReadoutLabel::coversOpaquely(CDrawContext& context, const CRect& rect) const {
+    if (!isShowing() || opacity != 1.f || context.getGlobalAlpha() != 1.f)
+        return false;
+    CRect boxPixels = context.getCurrentDeviceTransform().transform(box);
+    boxPixels.normalize();
+    const CRect asked = context.deviceClipFor(rect);
+    return asked.left >= boxPixels.left && asked.top >= boxPixels.top &&
+           asked.right <= boxPixels.right && asked.bottom <= boxPixels.bottom;
+}
+
 void ReadoutLabel::draw(CDrawContext* context) {
     setDirty(false);
     if (!isShowing() || !font)
@@ -100,12 +109,10 @@ void ReadoutLabel::draw(CDrawContext* context) {
         return;
     context->saveGlobalState();
     context->setGlobalAlpha(context->getGlobalAlpha() * opacity);
-    context->setDrawMode(kAntiAliasing | kNonIntegralMode);
-    if (auto path = owned(context->createGraphicsPath())) {
-        path->addRoundRect(box, std::round(cornerEms * font->getSize()));
-        context->setFillColor(boxColour);
-        context->drawGraphicsPath(path.get(), CDrawContext::kPathFilled);
-    }
+    // Whole pixels, opaque: at full opacity nothing beneath the box needs drawing.
+    context->setDrawMode(kAliasing);
+    context->setFillColor(boxColour);
+    context->drawRect(box, kDrawFilled);
     context->setFont(font.get());
     context->setFontColor(textColour);
     const CCoord padding = std::ceil(paddingEms * font->getSize());

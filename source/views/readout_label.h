@@ -1,8 +1,9 @@
 // A few lines of text in a dark box, shown over every other view for a moment: the editor's
 // value readout. The view spans its parent, the frame, and takes no mouse; it paints only its
-// box. Its repaints are overlay repaints of the frame (nothing beneath it changes), so views
-// that keep what lies beneath them go on using it, and never see the box: it is drawn after
-// them. Main (user-interface) thread only.
+// box, in whole pixels and opaque while not fading, so that a repaint of the box alone draws
+// nothing beneath it. Its repaints are overlay repaints of the frame (nothing beneath it
+// changes), so views that keep what lies beneath them go on using it, and never see the box:
+// it is drawn after them. Main (user-interface) thread only.
 #pragma once
 
 #include <string>
@@ -44,6 +45,8 @@ public:
     const VSTGUI::CRect& getBox() const { return box; }
 
     void draw(VSTGUI::CDrawContext* context) override;
+    // True for a rectangle within the box while the label shows at full opacity.
+    bool coversOpaquely(VSTGUI::CDrawContext& context, const VSTGUI::CRect& rect) const override;
 
 protected:
     ~ReadoutLabel() override = default;

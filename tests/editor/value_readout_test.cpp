@@ -184,7 +184,6 @@ TEST_F(ReadoutTest, TheLabelStaysInsideTheWindowAtEverySize) {
             EXPECT_GE(box.top, 0);
             EXPECT_LE(box.right, size.x);
             EXPECT_LE(box.bottom, size.y);
-            // Text at least 9 pixels high from the default size on: 13 units per 164 of panel.
             control(tag)->endEdit();
         }
         close();
@@ -233,6 +232,21 @@ TEST_F(ReadoutTest, AfterTheFadeTheEditorDrawsTheRestingPictureToTheByte) {
         }
         EXPECT_TRUE(picture[0] == picture[1]);
     }
+}
+
+TEST(ReadoutFont, GrowsWithTheContentScaleAndLessThanTheWindow) {
+    const struct {
+        double panelWidth, contentScale, size;
+    } rows[] = {
+        {164, 1, 13},     // digits 9.5 pixels high (toolkit's text test)
+        {328, 2, 26},     // the same window on a screen of twice the density
+        {328, 1, 18.385}, // a window twice as wide
+        {1286, 1, 36.403},
+        {82, 1, 9.192}, // the smallest window
+    };
+    for (const auto& row : rows)
+        EXPECT_NEAR(ValueReadout::fontSizeFor(row.panelWidth, row.contentScale), row.size, 0.001)
+            << row.panelWidth << " at " << row.contentScale;
 }
 
 TEST_F(ReadoutTest, AReadoutSwitchedOffShowsNothing) {
