@@ -10,3 +10,4 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/tovrin_version.h.in
                ${CMAKE_BINARY_DIR}/generated/tovrin_version.h @ONLY)
 add_library(tovrin_version INTERFACE)
 target_include_directories(tovrin_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
+include(TovrinVersionResource)

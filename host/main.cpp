@@ -1,8 +1,8 @@
 // tovrin-host: a command-line VST 3 host. Errors are one line on stderr and a non-zero exit.
-#include "command_line.h"
-#include "info.h"
-#include "module_info.h"
-#include "progress_bar.h"
+#include "cli/command_line.h"
+#include "commands/info.h"
+#include "commands/module_info.h"
+#include "console/terminal.h"
 
 #include "tovrin_version.h"
 

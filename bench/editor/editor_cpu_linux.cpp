@@ -8,8 +8,8 @@
 //
 // editor_cpu BUNDLE [--size WxH] [--rate CHANGES_PER_SECOND] [--seconds S] [--repetitions N]
 //            [--picture OUT.png]   (the window as it is after the last change)
-#include "editor_window.h"
-#include "plugin_instance.h"
+#include "hosting/editor_window.h"
+#include "hosting/plugin_instance.h"
 
 #include <sys/resource.h>
 

@@ -5,7 +5,7 @@
 // Before the timings, the peak memory of each measurement is taken in a fresh process of
 // this program (Linux: its maximum resident set). Times are wall-clock times, since the tracks
 // are measured on every core.
-#include "align.h"
+#include "commands/align.h"
 #include "ratio_report.h"
 
 #include <benchmark/benchmark.h>

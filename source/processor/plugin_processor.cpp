@@ -126,7 +126,7 @@ PluginProcessor::PluginProcessor()
       input_copy(2 * chunk_frames) {
     const std::size_t count = parameter_count();
     normalized.assign(count, 0.0);
-    host_values.assign(count, HostValue{});
+    host_values.assign(count, HostValueSlot{});
     exchange.assign(count, 0.0);
     outgoing_values.assign(count, 0.0);
     current_values.assign(count, 0.0);
@@ -157,7 +157,7 @@ tresult PLUGIN_API PluginProcessor::initialize(FUnknown* context) {
     describe(init, target);
     compute_plain_values(normalized, outgoing_values);
     compute_plain_values(normalized, current_values);
-    std::fill(host_values.begin(), host_values.end(), HostValue{});
+    std::fill(host_values.begin(), host_values.end(), HostValueSlot{});
     values_changed = false;
     fade_remaining = 0;
     return kResultOk;
@@ -252,7 +252,7 @@ tresult PLUGIN_API PluginProcessor::setState(IBStream* state) {
     std::lock_guard<std::mutex> lock(param_lock);
     normalized.swap(exchange);
     // The restored values are newer than anything the host set before.
-    std::fill(host_values.begin(), host_values.end(), HostValue{});
+    std::fill(host_values.begin(), host_values.end(), HostValueSlot{});
     values_changed = true;
     return kResultOk;
 }
@@ -283,7 +283,8 @@ tresult PLUGIN_API PluginProcessor::notify(IMessage* message) {
         return kInvalidArgument;
     }
     std::lock_guard<std::mutex> lock(param_lock);
-    host_values[received->id] = HostValue{std::clamp(received->value, 0.0, 1.0), process_round + 1};
+    host_values[received->id] =
+        HostValueSlot{std::clamp(received->value, 0.0, 1.0), process_round + 1};
     return kResultOk;
 }
 

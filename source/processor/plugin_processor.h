@@ -113,7 +113,7 @@ private:
     void sendSampleRate();
 
     // A value the controller passed on, and the `process` round it arrived in.
-    struct HostValue {
+    struct HostValueSlot {
         double value = 0.0;
         // process_round + 1 at arrival; 0: none.
         std::uint64_t round = 0;
@@ -121,7 +121,7 @@ private:
 
     std::mutex param_lock;
     std::vector<double> normalized;
-    std::vector<HostValue> host_values;
+    std::vector<HostValueSlot> host_values;
     // Counts `process` calls; a host value stands only within the round it arrived in.
     std::uint64_t process_round = 0;
     std::vector<double> exchange;

@@ -2,7 +2,7 @@
 // that lie within them; the chunks then go to our processor and controller as a host loading the
 // preset would give them.
 #include "fuzz_plugin.h"
-#include "preset_file.h"
+#include "hosting/preset_file.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Any bytes as a WAV file for the host's own codec: it refuses them with one line or reads
 // exactly the frames it announces, every sample finite; what it read is written and read back.
-#include "wav_file.h"
+#include "audio/wav_file.h"
 
 #include <unistd.h>
 

@@ -1,13 +1,13 @@
-# Registered from host/CMakeLists.txt (tests/ is added before host/).
+# Registered from host/CMakeLists.txt (tests/ is added before host/). The folders mirror the
+# tool's rooms; the tests include their shared headers by room ("audio/audio_fixture.h").
 set(_tests ${PROJECT_SOURCE_DIR}/tests/host)
 
 tovrin_add_test(NAME host_unit_test
-  SOURCES ${_tests}/wav_file_test.cpp ${_tests}/command_line_test.cpp ${_tests}/preset_file_test.cpp
-  ${_tests}/align_test.cpp ${_tests}/align_settings_test.cpp
-  ${_tests}/quantity_text_test.cpp ${_tests}/parameter_input_test.cpp
-  LIBS tovrin_host_core)
+  SOURCES ${_tests}/audio/wav_file_test.cpp ${_tests}/cli/command_line_test.cpp
+  ${_tests}/hosting/preset_file_test.cpp ${_tests}/commands/align_test.cpp
+  ${_tests}/console/quantity_text_test.cpp ${_tests}/console/parameter_input_test.cpp
+  LIBS tovrin_host_core tovrin_align_signals)
 target_include_directories(host_unit_test PRIVATE ${_tests})
-target_include_directories(host_unit_test SYSTEM PRIVATE ${TOVRIN_EIGEN3_INCLUDE_DIR})
 
 # The command line itself: bad input is one line on stderr and a non-zero exit.
 add_test(NAME host_cli_missing_bundle COMMAND tovrin-host info no-such-bundle.vst3)
@@ -20,7 +20,7 @@ set_tests_properties(host_cli_missing_bundle host_cli_bad_option host_cli_align_
 set(TOVRIN_THIRD_PARTY_BUNDLE /usr/lib/vst3/ZamDelay.vst3 CACHE PATH
     "A third-party VST 3 bundle the host's tests load")
 if(NOT WIN32)
-  tovrin_add_test(NAME host_third_party_test SOURCES ${_tests}/third_party_test.cpp
+  tovrin_add_test(NAME host_third_party_test SOURCES ${_tests}/commands/third_party_test.cpp
     LIBS tovrin_host_core)
   target_include_directories(host_third_party_test PRIVATE ${_tests})
   target_compile_definitions(host_third_party_test PRIVATE
@@ -33,13 +33,13 @@ endif()
 # End to end through our own bundle, once it is part of the build.
 if(TARGET tovrin_vst3)
   foreach(name e2e preset)
-    set(_sources ${_tests}/tovrin_${name}_test.cpp)
+    set(_sources ${_tests}/commands/tovrin_${name}_test.cpp)
     if(name STREQUAL "e2e")
-      list(APPEND _sources ${_tests}/align_e2e_test.cpp)
+      list(APPEND _sources ${_tests}/commands/align_e2e_test.cpp)
     endif()
-    tovrin_add_test(NAME host_tovrin_${name}_test SOURCES ${_sources} LIBS tovrin_host_core)
+    tovrin_add_test(NAME host_tovrin_${name}_test SOURCES ${_sources}
+      LIBS tovrin_host_core tovrin_align_signals)
     target_include_directories(host_tovrin_${name}_test PRIVATE ${_tests})
-    target_include_directories(host_tovrin_${name}_test SYSTEM PRIVATE ${TOVRIN_EIGEN3_INCLUDE_DIR})
     target_compile_definitions(host_tovrin_${name}_test PRIVATE
       TOVRIN_BINARY="$<TARGET_FILE:tovrin_vst3>")
     # Under Wine the test's files live in the build tree's drive mapping like everything else.
@@ -61,14 +61,14 @@ endif()
 if(TARGET tovrin_vst3 AND TARGET tovrin_editor)
   if(WIN32)
     add_executable(host_editor_e2e_test
-      ${_tests}/editor_e2e_test.cpp ${_tests}/editor_e2e_platform_win32.cpp)
+      ${_tests}/hosting/editor_e2e_test.cpp ${_tests}/hosting/editor_e2e_platform_win32.cpp)
     # Under Wine the test's pointer is the X server's, moved by this program of the build host.
     find_program(TOVRIN_XDOTOOL xdotool REQUIRED)
     target_compile_definitions(host_editor_e2e_test PRIVATE TOVRIN_XDOTOOL="${TOVRIN_XDOTOOL}")
   else()
     pkg_check_modules(TOVRIN_E2E_XCB REQUIRED IMPORTED_TARGET xcb xcb-xtest)
     add_executable(host_editor_e2e_test
-      ${_tests}/editor_e2e_test.cpp ${_tests}/editor_e2e_platform_linux.cpp
+      ${_tests}/hosting/editor_e2e_test.cpp ${_tests}/hosting/editor_e2e_platform_linux.cpp
       ${PROJECT_SOURCE_DIR}/tests/toolkit/platform/linux/fake_input.cpp)
     target_link_libraries(host_editor_e2e_test PRIVATE PkgConfig::TOVRIN_E2E_XCB)
   endif()
@@ -103,5 +103,5 @@ if(TARGET bundle_resources)
     COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:tovrin-host> -DBUNDLE=${TOVRIN_BUNDLE_DIR}
             -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DVERSION=${TOVRIN_VERSION}
             -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/moduleinfo_test
-            -P ${_tests}/check_moduleinfo.cmake)
+            -P ${_tests}/commands/check_moduleinfo.cmake)
 endif()

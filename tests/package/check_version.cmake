@@ -1,7 +1,7 @@
 # Every place that shows the product's version shows the project version: `tovrin-host
 # --version` and the factory's class infos of both targets, both bundles' moduleinfo.json,
-# the Windows module's version resource, and the names and the Debian version of what
-# scripts/package wrote into dist/ (when it has been run).
+# the version resources of the Windows module and tool, and the names and the Debian version
+# of what scripts/package wrote into dist/ (when it has been run).
 #   cmake -DVERSION=<project version> -DLINUX_TREE=<build/linux> -DWIN_TREE=<build/win>
 #         -DWINE_RUN=<scripts/wine-run> -DDIST=<dist> -P check_version.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -59,14 +59,15 @@ foreach(target linux win)
   endforeach()
 endforeach()
 
-# The version resource: the fixed part (four 16-bit numbers, twice, after the signature
-# 0xFEEF04BD and the structure version) and the strings.
-set(dll ${WIN_TREE}/tovrin.vst3/Contents/x86_64-win/tovrin.vst3)
-file(READ ${dll} hex HEX)
-string(FIND "${hex}" "bd04effe" at)
-if(at EQUAL -1)
-  set(failures "${failures}\n  the module has no fixed version information")
-else()
+# The version resources of the module and the tool: the fixed part (four 16-bit numbers, twice,
+# after the signature 0xFEEF04BD and the structure version) and the strings.
+function(check_version_resource name binary)
+  file(READ ${binary} hex HEX)
+  string(FIND "${hex}" "bd04effe" at)
+  if(at EQUAL -1)
+    set(failures "${failures}\n  ${name} has no fixed version information" PARENT_SCOPE)
+    return()
+  endif()
   # Little-endian 16-bit number at byte offset `offset` after the signature.
   function(word offset out)
     math(EXPR start "${at} + 2 * ${offset}")
@@ -77,7 +78,7 @@ else()
     set(${out} ${n} PARENT_SCOPE)
   endfunction()
   foreach(field "FILEVERSION;8" "PRODUCTVERSION;16")
-    list(GET field 0 name)
+    list(GET field 0 key)
     list(GET field 1 base)
     math(EXPR o1 "${base} + 2")
     math(EXPR o3 "${base} + 6")
@@ -86,22 +87,28 @@ else()
     word(${base} minor)
     word(${o3} patch)
     word(${o4} tweak)
-    check("module version resource ${name}" "${major}.${minor}.${patch}.${tweak}")
+    check("${name} version resource ${key}" "${major}.${minor}.${patch}.${tweak}")
   endforeach()
-endif()
-# The strings of the resource, without the structure's length words between them.
-file(STRINGS ${dll} texts ENCODING UTF-16LE LENGTH_MINIMUM 3)
-foreach(key FileVersion ProductVersion)
-  list(FIND texts ${key} i)
-  math(EXPR i "${i} + 1")
-  list(GET texts ${i} v)
-  check("module version resource ${key}" "${v}")
-endforeach()
+  # The strings of the resource, without the structure's length words between them. A
+  # bracket in the binary's other strings would make CMake read the list as one element.
+  file(STRINGS ${binary} texts ENCODING UTF-16LE LENGTH_MINIMUM 3)
+  string(REPLACE "[" "(" texts "${texts}")
+  string(REPLACE "]" ")" texts "${texts}")
+  foreach(key FileVersion ProductVersion)
+    list(FIND texts ${key} i)
+    math(EXPR i "${i} + 1")
+    list(GET texts ${i} v)
+    check("${name} version resource ${key}" "${v}")
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+check_version_resource(module ${WIN_TREE}/tovrin.vst3/Contents/x86_64-win/tovrin.vst3)
+check_version_resource(tovrin-host.exe ${WIN_TREE}/host/tovrin-host.exe)
 
 # The packages: file names, and the Debian version (the project version, revision 1).
 if(EXISTS ${DIST}/SHA256SUMS)
   foreach(pattern "Tovrin-*-windows-x64-setup.exe" "Tovrin-*-windows-x64.zip"
-          "tovrin_*-1_amd64.deb" "Tovrin-*-linux-x86_64.tar.gz")
+          "tovrin_*-1_amd64.deb" "Tovrin-*-linux-x86_64.tar.gz" "Tovrin-*-source.tar.gz")
     file(GLOB found RELATIVE ${DIST} ${DIST}/${pattern})
     string(REPLACE "." "\\." regex "^${pattern}$")
     string(REPLACE "*" "(.*)" regex "${regex}")

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a fresh prefix: an older build is installed first and
-# the installer replaces it; the files land where they belong, the installed tool loads the
-# installed bundle, the Uninstall entry holds its values and is the only one; the silent
-# uninstaller removes all of it and nothing else.
+# the installer replaces it; the files land where they belong (the documents as they are in the
+# repository), the installed tool loads the installed bundle, the Uninstall entry holds its
+# values and is the only one; the silent uninstall (the entry's QuietUninstallString, the
+# manual's command) has removed all of it and nothing else by the moment it returns.
 #   installer_test.sh DIST VERSION STAGE SCRATCH NSI
 # STAGE: scripts/package's staging folder (build/package), from which the older build is made.
+# NSI: packaging/windows/tovrin.nsi.
 set -euo pipefail
 DIST=$1 VERSION=$2 STAGE=$3 SCRATCH=$4 NSI=$5
 . "$(dirname "$0")/package_common.sh"
@@ -29,10 +31,11 @@ win() {
 
 # The older build: version 0.9.0.0 with one more file, which the update must remove.
 mkdir -p "$SCRATCH/old"
-cp "$STAGE/install.nsh" "$STAGE/uninstall.nsh" "$SCRATCH/old/"
+cp -r "$STAGE/install.nsh" "$STAGE/uninstall.nsh" "$STAGE/tovrin.ico" "$STAGE/welcome.bmp" \
+  "$STAGE/uninstall.exe" "$STAGE/windows" "$SCRATCH/old/"
 echo "File \"/oname=old-only.txt\" \"$STAGE/windows/README.md\"" >> "$SCRATCH/old/install.nsh"
 echo 'Delete "$INSTDIR\old-only.txt"' >> "$SCRATCH/old/uninstall.nsh"
-makensis -V1 -DVERSION=0.9.0.0 -DSTAGE="$SCRATCH/old" -DSIZE_KB=1 \
+makensis -V1 -DVERSION=0.9.0.0 -DSTAGE="$SCRATCH/old" -DSIZE_KB=1 -DURL=https://example.org/ \
   -DOUTFILE="$SCRATCH/old-setup.exe" "$NSI" >/dev/null
 
 win cmd /c ver >/dev/null # boots the prefix
@@ -49,8 +52,10 @@ win "$setup" /S
 
 installed="$(
   bundle_files win | sed "s|^|$vst3/|"
-  for f in tovrin-host.exe README.md uninstall.exe; do echo "$tool_dir/$f"; done)"
+  { echo tovrin-host.exe; echo tovrin.ico; echo uninstall.exe; echo uninstall-core.exe
+    documents installer; } | sed "s|^|$tool_dir/|")"
 same_list "installed files" "$installed" "$(find "$vst3/tovrin.vst3" "$tool_dir" -type f)"
+check_documents installer "$tool_dir"
 
 info=$(win 'C:\Program Files\Quorbel\Tovrin\tovrin-host.exe' info \
   'C:\Program Files\Common Files\VST3\tovrin.vst3' | tr -d '\r') ||
@@ -76,6 +81,8 @@ DisplayVersion|REG_SZ|$VERSION
 Publisher|REG_SZ|Quorbel
 UninstallString|REG_SZ|$exe
 QuietUninstallString|REG_SZ|$exe /S
+DisplayIcon|REG_SZ|"C:\Program Files\Quorbel\Tovrin\tovrin.ico"
+URLInfoAbout|REG_SZ|$(sed -n 's/.*maker_url = "\(.*\)";.*/\1/p' "$repository/source/controller/maker.h")
 EstimatedSize|REG_DWORD|~^0x[0-9a-f]*[1-9a-f][0-9a-f]*$
 NoModify|REG_DWORD|0x1
 NoRepair|REG_DWORD|0x1
@@ -83,12 +90,30 @@ TABLE
 entries=$(win reg query "$uninstall" /s | tr -d '\r' | grep -cE '^ +DisplayName +REG_SZ +Tovrin$' || true)
 [ "$entries" = 1 ] || fail "$entries Uninstall entries for Tovrin after the update"
 
-win "$tool_dir/uninstall.exe" /S
+# The silent uninstall, as the entry gives it, is the manual's command; it has finished when it
+# returns: no waiting for Wine's other processes before looking.
+quiet=$(awk '$1 == "QuietUninstallString" { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }' <<<"$entry")
+grep -qF "\`$quiet\`" "$repository/doc/MANUAL.md" ||
+  fail "the manual does not give the silent uninstall as the entry does: $quiet"
+[[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "unexpected QuietUninstallString: $quiet"
+"$wine_run" "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} || fail "the silent uninstall failed"
 left=$(find "$vst3/tovrin.vst3" "$c/Program Files/Quorbel" 2>/dev/null || true)
-[ -z "$left" ] || fail "left after uninstalling: $left"
-if win reg query "$uninstall\\Tovrin" >/dev/null 2>&1; then
-  fail "the Uninstall entry is left after uninstalling"
+[ -z "$left" ] || fail "left the moment the silent uninstall returned: $left"
+if "$wine_run" reg query "$uninstall\\Tovrin" >/dev/null 2>&1; then
+  fail "the Uninstall entry is left the moment the silent uninstall returned"
 fi
+if "$wine_run" reg query 'HKLM\Software\Quorbel' >/dev/null 2>&1; then
+  fail "a Quorbel key is left in the registry"
+fi
+wineserver -w
+# Left until a reboot: only the uninstall launcher, moved to the temporary folder.
+pending=$("$wine_run" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+  /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_MULTI_SZ *//p' || true)
+for f in ${pending//\\0/ }; do
+  [[ $f == *'\Temp\'* ]] || fail "marked for deletion at reboot outside the temporary folder: $f"
+done
+temp_left=$(find "$c/users" -path '*/Temp/*' -name 'tvu*' 2>/dev/null || true)
+[ -z "$temp_left" ] || fail "the uninstaller's temporary copy is left: $temp_left"
 [ -f "$vst3/Other.vst3/keep.txt" ] || fail "the uninstaller removed another plug-in's file"
 wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX" # kept only when the test fails

@@ -40,3 +40,42 @@ same_list() { # WHAT EXPECTED ACTUAL
 $diff"
   fi
 }
+
+# The documents each download carries, and the repository file each one is (a name ending in
+# .gz holds the file compressed):  download|path in the download|repository file
+document_table() {
+  cat <<'TABLE'
+zip|README.md|doc/MANUAL.md
+zip|LICENSE|LICENSE
+zip|THIRD-PARTY-NOTICES|THIRD-PARTY-NOTICES
+tarball|README.md|doc/MANUAL.md
+tarball|LICENSE|LICENSE
+tarball|THIRD-PARTY-NOTICES|THIRD-PARTY-NOTICES
+deb|usr/share/doc/tovrin/README.md.gz|doc/MANUAL.md
+deb|usr/share/doc/tovrin/LICENSE.gz|LICENSE
+deb|usr/share/doc/tovrin/THIRD-PARTY-NOTICES.gz|THIRD-PARTY-NOTICES
+deb|usr/share/doc/tovrin/copyright|packaging/debian/copyright
+installer|README.md|doc/MANUAL.md
+installer|LICENSE|LICENSE
+installer|THIRD-PARTY-NOTICES|THIRD-PARTY-NOTICES
+TABLE
+}
+
+repository=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# The paths of DOWNLOAD's documents, one a line.
+documents() { # DOWNLOAD
+  document_table | awk -F'|' -v d="$1" '$1 == d { print $2 }'
+}
+
+# Fails unless every document of DOWNLOAD, unpacked under ROOT, is its repository file.
+check_documents() { # DOWNLOAD ROOT
+  local download path source
+  while IFS='|' read -r download path source; do
+    [ "$download" = "$1" ] || continue
+    case $path in
+      *.gz) cmp -s <(gzip -dc "$2/$path") "$repository/$source" ;;
+      *) cmp -s "$2/$path" "$repository/$source" ;;
+    esac || fail "$1: $path is not $source"
+  done < <(document_table)
+}

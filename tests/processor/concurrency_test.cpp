@@ -1,6 +1,10 @@
-// State calls on the main thread while the audio thread processes: run under ThreadSanitizer
+// State calls and messages on the main thread while the audio thread processes: run under ThreadSanitizer
 // in the test command, this must be free of data races.
 #include "processor_fixture.h"
+
+#include "processor/message_protocol.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <atomic>
 #include <thread>
@@ -26,6 +30,10 @@ TEST(Concurrency, StateCallsDuringProcessing) {
     });
     int rounds = 0;
     while (!done || rounds < 50) {
+        // A value the controller passes on, as a host's message.
+        IPtr<IMessage> message = owned(new HostMessage);
+        ASSERT_TRUE(messages::write_host_value(message, {kGain, 0.25}));
+        EXPECT_EQ(kResultOk, p->notify(message));
         auto* s = new MemoryStream;
         EXPECT_EQ(kResultOk, p->getState(s));
         s->seek(0, IBStream::kIBSeekSet, nullptr);
