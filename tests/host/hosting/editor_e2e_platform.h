@@ -41,10 +41,9 @@ public:
 
     // Keys a user types in an open menu.
     enum class Key { escape, down, enter };
-    // Types `key` after `delayMs`. Where an open menu holds the thread (the system's menus on
-    // Windows), the key comes from another process: ask for it before the menu opens.
-    virtual void typeKey(Key key, int delayMs) = 0;
-    // Whether an open menu holds the thread until it closes.
+    virtual void typeKey(Key key) = 0;
+    // Whether an open menu holds the thread until it closes (the system's menus on Windows):
+    // a test cannot type into it then.
     virtual bool menusHoldTheThread() const { return false; }
 };
 

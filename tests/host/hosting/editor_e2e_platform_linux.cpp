@@ -5,9 +5,7 @@
 
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <iterator>
 
 namespace tovrin::test {
@@ -25,9 +23,7 @@ public:
     void press(Button button) override { input.press(number(button)); }
     void release(Button button) override { input.release(number(button)); }
     void sync() override { input.sync(); }
-    void typeKey(Key key, int delayMs) override {
-        if (delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    void typeKey(Key key) override {
         const uint32_t keysym = key == Key::escape ? 0xff1b : key == Key::down ? 0xff54 : 0xff0d;
         input.keyDown(keysym);
         input.keyUp(keysym);

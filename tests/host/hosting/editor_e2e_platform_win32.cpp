@@ -42,6 +42,17 @@ public:
         waitUntil([&] { return (GetAsyncKeyState(virtualKey(button)) & 0x8000) == 0; });
     }
     void sync() override {}
+    void typeKey(Key key) override {
+        const WORD code = key == Key::escape ? VK_ESCAPE : key == Key::down ? VK_DOWN : VK_RETURN;
+        INPUT keys[2]{};
+        for (INPUT& k : keys) {
+            k.type = INPUT_KEYBOARD;
+            k.ki.wVk = code;
+        }
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, keys, sizeof(INPUT));
+    }
+    bool menusHoldTheThread() const override { return true; }
 
 protected:
     virtual void moveOnScreen(POINT p) = 0;
@@ -79,11 +90,6 @@ private:
     void doubleClick(Button button) override {
         run(std::string("click --repeat 2 --delay 40 ") + xButton(button));
     }
-    void typeKey(Key key, int delayMs) override {
-        const char* name = key == Key::escape ? "Escape" : key == Key::down ? "Down" : "Return";
-        run("sleep " + std::to_string(delayMs / 1000.0) + " key " + name);
-    }
-    bool menusHoldTheThread() const override { return true; }
     static const char* xButton(Button button) { return button == Button::left ? "1" : "3"; }
     // Wine starts a program of the host system by its path; it shares the display.
     static void run(const std::string& arguments) {
@@ -124,26 +130,6 @@ private:
             input.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
         SendInput(1, &input, sizeof input);
     }
-    void typeKey(Key key, int delayMs) override {
-        // Another thread types it: an open menu holds this one.
-        const WORD code = key == Key::escape ? VK_ESCAPE : key == Key::down ? VK_DOWN : VK_RETURN;
-        CreateThread(
-            nullptr, 0,
-            [](LPVOID argument) -> DWORD {
-                const auto packed = reinterpret_cast<uintptr_t>(argument);
-                Sleep(static_cast<DWORD>(packed >> 16));
-                INPUT keys[2]{};
-                for (INPUT& k : keys) {
-                    k.type = INPUT_KEYBOARD;
-                    k.ki.wVk = static_cast<WORD>(packed & 0xffff);
-                }
-                keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-                SendInput(2, keys, sizeof(INPUT));
-                return 0;
-            },
-            reinterpret_cast<LPVOID>(uintptr_t(delayMs) << 16 | code), 0, nullptr);
-    }
-    bool menusHoldTheThread() const override { return true; }
 };
 
 } // namespace
