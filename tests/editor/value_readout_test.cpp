@@ -79,11 +79,14 @@ protected:
             frame()->drawRect(shown->getDrawContext(), r);
         windowOf()->clearInvalidRects();
     }
-    void startPicture() {
+    // False when the platform cannot draw offscreen (Direct2D without a display).
+    bool startPicture() {
         shown = VSTGUI::createOffscreenContext(width, height);
-        ASSERT_TRUE(shown);
+        if (!shown)
+            return false;
         frame()->drawRect(shown->getDrawContext(), CRect(0, 0, width, height));
         windowOf()->clearInvalidRects();
+        return true;
     }
     std::vector<uint8_t> freshPicture() {
         auto fresh = VSTGUI::createOffscreenContext(width, height);
@@ -210,7 +213,8 @@ TEST_F(ReadoutTest, AfterTheFadeTheEditorDrawsTheRestingPictureToTheByte) {
             open(size);
             if (!withReadout)
                 editor->getReadout().detach();
-            startPicture();
+            if (!startPicture())
+                GTEST_SKIP() << "no offscreen drawing without the platform's display";
             drag(offsetTag, 60);
             EXPECT_EQ(label()->isShowing(), withReadout);
             EXPECT_TRUE(shown->readPixels() == freshPicture()) << "a whole paint is the same";
