@@ -68,7 +68,9 @@ foreach(cid IN LISTS cids)
       # A machine busy with other work may keep the first paint waiting beyond the tool's
       # limit: two more tries before the build fails.
       foreach(try 1 2 3)
-        execute_process(COMMAND ${XVFB} ${TOOL} snapshot ${BUNDLE} ${snapshots}/${name}
+        # No value readout may show in them, wherever the pointer rests.
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env TOVRIN_EDITOR_OVERLAYS=off
+                                ${XVFB} ${TOOL} snapshot ${BUNDLE} ${snapshots}/${name}
                                 --scale ${scale}
                         RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
         if(NOT rc)

@@ -1,7 +1,8 @@
 // The plug-in editor's drawing through its real view tree, offscreen: opening it (building the
 // tree and parsing its documents) to its first complete paint at 164 × 286 and on a 4K screen
 // (1286 × 2160), a full redraw at that size, the redraw of the Offset knob alone while it is
-// dragged, and a change of Offset by the host (the controller told of the new value, and what
+// dragged, the same drag as a gesture with and without the value readout, and a change of
+// Offset by the host (the controller told of the new value, and what
 // the editor asked to repaint painted). Baseline, in the same run: filling the 4K surface with
 // one rectangle.
 #include "controller/plugin_controller.h"
@@ -44,6 +45,7 @@ public:
         controller->release();
     }
     VSTGUI::CFrame* frame() const { return view->getFrame(); }
+    tovrin::PluginEditor& editor() const { return *view; }
     tovrin::PluginController& plugin() const { return *controller; }
     // Paints what the editor asked the window to repaint since the last call.
     void paintInvalidated(VSTGUI::CDrawContext* context) {
@@ -113,6 +115,46 @@ void BM_OffsetKnobDrag_4K(benchmark::State& state) {
     image->readPixels();
 }
 
+// A drag of the Offset knob as the user makes it at 4K: in one gesture the value changes step
+// by step, the knob and the value readout ask for their repaints, and what they asked for is
+// painted; with the readout showing, or switched off.
+void offsetKnobGesture(benchmark::State& state, bool readout) {
+    OpenEditor editor(1286, 2160);
+    if (!readout)
+        editor.editor().getReadout().detach();
+    auto image = VSTGUI::createOffscreenContext(1286, 2160);
+    VSTGUI::CDrawContext* context = image->getDrawContext();
+    editor.frame()->drawRect(context, CRect(0, 0, 1286, 2160));
+    editor.paintInvalidated(context);
+    auto* main = static_cast<VSTGUI::CViewContainer*>(editor.frame()->getView(1));
+    auto* knob = static_cast<VSTGUI::CControl*>(main->getView(2));
+    knob->beginEdit();
+    const auto turn = [&](float value) {
+        knob->setValue(value);
+        knob->valueChanged();
+        knob->invalid();
+        editor.paintInvalidated(context);
+    };
+    // A first turn builds the turning pictures once; it is not what a step costs.
+    turn(0.9f);
+    turn(0.1f);
+    float value = 0;
+    for (auto _ : state) {
+        value = value >= 1 ? 0 : value + 0.01f;
+        turn(value);
+    }
+    knob->endEdit();
+    image->readPixels();
+}
+
+void BM_OffsetKnobGesture_4K_ReadoutOff(benchmark::State& state) {
+    offsetKnobGesture(state, false);
+}
+
+void BM_OffsetKnobGesture_4K_Readout(benchmark::State& state) {
+    offsetKnobGesture(state, true);
+}
+
 // One host change of Offset and the repaint it asks for; kept out of line so that a profiler
 // counts it per call (valgrind --tool=callgrind: instructions per call).
 [[gnu::noinline]] void hostChange(OpenEditor& editor, VSTGUI::CDrawContext* context,
@@ -146,6 +188,8 @@ BENCHMARK(BM_OpenToFirstPaint_4K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostChange_4K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedraw_4K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffsetKnobDrag_4K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetKnobGesture_4K_ReadoutOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetKnobGesture_4K_Readout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

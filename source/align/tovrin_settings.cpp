@@ -1,5 +1,6 @@
 #include "align/tovrin_settings.h"
 
+#include "fx/combined_shift.h"
 #include "fx/describe.h"
 #include "fx/number_text.h"
 #include "fx/param_str.h"
@@ -12,35 +13,12 @@ namespace tovrin_align {
 namespace {
 constexpr std::size_t kOffset = 1, kFine = 2, kParameterCount = 4;
 
-// Records the delay and the latency a run of the description asks for.
-class DelayProbe : public fxops::nothing {
-public:
-    fxops::sample& delay(double maximum_seconds, double time_seconds) override {
-        maximum = maximum_seconds;
-        time = time_seconds;
-        return *this;
-    }
-    fxops::sample& declare_latency(double seconds) override {
-        latency += seconds;
-        return *this;
-    }
-    double maximum = 0.0, time = 0.0, latency = 0.0;
-};
-
-// The shift for normalized Offset and Fine Offset values, as the processor computes it:
-// plain values from normalized ones, the delay line's frames minus the reported latency.
+// The shift for normalized Offset and Fine Offset values, as the processor computes it.
 std::int64_t shift_for(double sample_rate, double offset_normalized, double fine_normalized) {
     double normalized[kParameterCount] = {0.0, 0.5, 0.5, 1.0};
-    double plain[kParameterCount] = {};
     normalized[kOffset] = offset_normalized;
     normalized[kFine] = fine_normalized;
-    fxparams::param_calc values(normalized, plain);
-    DelayProbe probe;
-    describe(values, probe);
-    const double longest = std::max(probe.maximum, 0.0001);
-    const double limited = std::clamp(probe.time, 0.0, longest);
-    return static_cast<std::int64_t>(fxops::whole_frames(sample_rate * limited)) -
-           static_cast<std::int64_t>(fxops::whole_frames(probe.latency * sample_rate));
+    return fxparams::combined_shift_frames(sample_rate, normalized);
 }
 
 const fxparams::param_str& texts() {

@@ -9,6 +9,7 @@
 #include "processor/message_protocol.h"
 #include "processor/parameter_state.h"
 #include "text/utf16_text.h"
+#include "tovrin_version.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,13 @@ using namespace Steinberg::Vst;
 namespace {
 
 constexpr uint8 controller_state_version = 1;
+
+// Settings copied in any editor of this process, for pasting in any other: normalized values
+// in ID order; empty until something is copied.
+std::vector<double>& copiedSettings() {
+    static std::vector<double> settings;
+    return settings;
+}
 
 } // namespace
 
@@ -187,6 +195,14 @@ tresult PLUGIN_API PluginController::setParamNormalized(ParamID id, ParamValue v
     return kResultOk;
 }
 
+tresult PLUGIN_API PluginController::notify(IMessage* message) {
+    if (const std::optional<double> rate = messages::read_sample_rate(message)) {
+        processorSampleRate = *rate;
+        return kResultOk;
+    }
+    return ComponentBase::notify(message);
+}
+
 tresult PLUGIN_API PluginController::setComponentHandler(IComponentHandler* newHandler) {
     if (newHandler == componentHandler) {
         return kResultOk;
@@ -218,6 +234,65 @@ VSTGUI::CPoint PluginController::editorSize() const {
     if (savedWidth > 0 && savedHeight > 0)
         return VSTGUI::CPoint(savedWidth, savedHeight);
     return VSTGUI::CPoint(PluginEditor::defaultWidth, PluginEditor::defaultHeight);
+}
+
+std::vector<MenuEntry> PluginController::menuEntries() const {
+    return {
+        {MenuAction::resetToDefaults, "Reset to defaults"},
+        {MenuAction::copySettings, "Copy settings"},
+        {MenuAction::pasteSettings, "Paste settings",
+         copiedSettings().size() == paramValues.size()},
+        {MenuAction::about, std::string("About Tovrin ") + product_version},
+    };
+}
+
+void PluginController::runMenuAction(MenuAction action) {
+    std::vector<std::pair<ParamID, double>> values;
+    switch (action) {
+    case MenuAction::resetToDefaults:
+        for (std::size_t id = 0; id < paramList.size(); ++id)
+            values.emplace_back(static_cast<ParamID>(id), paramList[id].default_normalized);
+        editValues(values);
+        break;
+    case MenuAction::copySettings:
+        copiedSettings() = paramValues;
+        break;
+    case MenuAction::pasteSettings:
+        if (copiedSettings().size() != paramValues.size())
+            break;
+        for (std::size_t id = 0; id < paramValues.size(); ++id)
+            values.emplace_back(static_cast<ParamID>(id), copiedSettings()[id]);
+        editValues(values);
+        break;
+    case MenuAction::about:
+        showMakerPage(false);
+        break;
+    }
+}
+
+void PluginController::editValues(const std::vector<std::pair<ParamID, double>>& values) {
+    std::vector<std::pair<ParamID, double>> changes;
+    for (const auto& [id, value] : values) {
+        if (id >= paramValues.size() || value != value)
+            continue;
+        const double clamped = fxparams::clamp(value, 0.0, 1.0);
+        if (clamped != paramValues[id])
+            changes.emplace_back(id, clamped);
+    }
+    const bool grouped = changes.size() > 1 && componentHandler2;
+    if (grouped)
+        componentHandler2->startGroupEdit();
+    for (const auto& [id, value] : changes) {
+        if (handler) {
+            handler->beginEdit(id);
+            handler->performEdit(id, value);
+            handler->endEdit(id);
+        }
+        paramValues[id] = value;
+        headUpdater.refreshAll(id);
+    }
+    if (grouped)
+        componentHandler2->finishGroupEdit();
 }
 
 tresult PLUGIN_API PluginController::setKnobMode(KnobMode /*mode*/) {

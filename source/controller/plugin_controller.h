@@ -3,7 +3,8 @@
 // (through the component state and setParamNormalized), stores the editor's size in its own
 // state and creates the editor. Values reach the processor through the host; the controller
 // also passes each value set with setParamNormalized on to the processor as a message
-// (processor/message_protocol.h), so that a save before the host's next `process` keeps it.
+// (processor/message_protocol.h), so that a save before the host's next `process` keeps it,
+// and learns from the processor the sample rate it runs at, for the editor's readout.
 // Everything it knows about the parameters comes from runs of `describe` made in the
 // constructor.
 //
@@ -14,6 +15,7 @@
 #pragma once
 
 #include "controller/edit_helper.h"
+#include "controller/editor_menu.h"
 #include "controller/size_saver.h"
 #include "controller/web_page.h"
 #include "fx/param_str.h"
@@ -22,6 +24,8 @@
 #include "toolkit/cpoint.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace tovrin {
 
@@ -73,6 +77,23 @@ public:
     void saveOpeningSize(std::int32_t width, std::int32_t height) override;
     void saveSize(std::int32_t width, std::int32_t height) override;
 
+    // IConnectionPoint: takes the processor's sample rate message (kResultOk); other messages
+    // as the base.
+    Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) override;
+
+    // The sample rate the processor runs at, in Hz, as it last told; 0 while unknown.
+    double getProcessorSampleRate() const { return processorSampleRate; }
+
+    // The editor's menu, in the order shown (editor_menu.h).
+    std::vector<MenuEntry> menuEntries() const;
+    // Does what the menu item `action` stands for. Values change as the user's edits: each
+    // reaches the host as beginEdit, performEdit and endEdit, several of them within one group
+    // edit where the host offers that (IComponentHandler2).
+    void runMenuAction(MenuAction action);
+    // Sets parameters (ID, normalized value) as one edit of the user's; IDs out of range and
+    // values that are not numbers are left out, values clamped to 0 ... 1.
+    void editValues(const std::vector<std::pair<Steinberg::Vst::ParamID, double>>& values);
+
     // The handler the host gave, for the editor; may be null.
     Steinberg::Vst::IComponentHandler* getComponentHandler() const { return componentHandler; }
 
@@ -99,6 +120,7 @@ private:
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler> componentHandler;
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler2> componentHandler2;
     WebPageOpener openPage;
+    double processorSampleRate = 0;
 };
 
 } // namespace tovrin

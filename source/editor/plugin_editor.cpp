@@ -2,6 +2,7 @@
 
 #include "controller/plugin_controller.h"
 #include "editor/editor_platform.h"
+#include "editor/readout_text.h"
 #include "editor/resizeable.h"
 #include "resource/tovrin_artwork.h"
 #include "toolkit/ccontrol.h"
@@ -9,7 +10,12 @@
 #include "toolkit/events.h"
 #include "views/checkbox.h"
 #include "views/image.h"
+#include "fx/parameter_total.h"
 #include "views/knobs.h"
+#include "views/readout_label.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace tovrin {
 
@@ -45,6 +51,26 @@ bool isDefaultValueClick(VSTGUI::CControl*, VSTGUI::MouseDownEvent& event) {
 
 using ImageView = Resizeable<Image, ResizeView>;
 
+// Whether labels may appear over the resting picture: not when TOVRIN_EDITOR_OVERLAYS is "off".
+bool overlaysWanted() {
+    const char* setting = std::getenv("TOVRIN_EDITOR_OVERLAYS");
+    return !setting || std::strcmp(setting, "off") != 0;
+}
+
+// The readout's lines for the parameter `tag`, from the controller's values and the sample
+// rate the processor runs at.
+ValueReadout::TextSource readoutSource(PluginController* controller) {
+    return [controller](int32_t tag) -> std::vector<std::string> {
+        if (!controller || tag < 0)
+            return {};
+        double values[fxparams::parameter_total()];
+        for (std::size_t id = 0; id < fxparams::parameter_total(); ++id)
+            values[id] = controller->getParamNormalized(static_cast<Steinberg::Vst::ParamID>(id));
+        return readoutText(static_cast<std::size_t>(tag), values,
+                           controller->getProcessorSampleRate());
+    };
+}
+
 VSTGUI::CView* image(const ResizeView& place, const char* document, bool stretch = false) {
     return new ImageView(place, document, stretch);
 }
@@ -54,7 +80,8 @@ VSTGUI::CView* image(const ResizeView& place, const char* document, bool stretch
 PluginEditor::PluginEditor(PluginController* controller, EditorUpdater& head,
                            const VSTGUI::CPoint& size)
     : ProgrammaticEditor(controller, VSTGUI::CPoint(designWidth, designHeight), size),
-      EditorUpdater(head) {}
+      EditorUpdater(head),
+      readout(readoutSource(controller), overlaysWanted(), [this] { return getContentScaleFactor(); }) {}
 
 Steinberg::tresult PLUGIN_API PluginEditor::isPlatformTypeSupported(Steinberg::FIDString type) {
     return editorPlatformTypeSupported(type);
@@ -71,20 +98,39 @@ void PluginEditor::createGui() {
 
     main->addView(image(fullParent, artwork::panel));
     main->addView(image(offsetUnitLabel, artwork::offset_unit_label));
-    main->addView(new Resizeable<SpecialKnob, ResizeView>(
+    auto* offset = new Resizeable<SpecialKnob, ResizeView>(
         offsetKnob, listener, offsetTag, startAngle, endAngle, artwork::offset_scale,
-        artwork::offset_ornament_ring, artwork::offset_star, artwork::offset_needle, noSteps));
+        artwork::offset_ornament_ring, artwork::offset_star, artwork::offset_needle, noSteps);
+    main->addView(offset);
     main->addView(image(fineUnitLabel, artwork::fine_unit_label));
     main->addView(image(fineDial, artwork::fine_dial_face));
-    main->addView(new Resizeable<SpinKnob, ResizeView>(fineDial, listener, fineTag, startAngle,
-                                                       endAngle, artwork::fine_needle, noSteps));
+    auto* fine = new Resizeable<SpinKnob, ResizeView>(fineDial, listener, fineTag, startAngle,
+                                                      endAngle, artwork::fine_needle, noSteps);
+    main->addView(fine);
     main->addView(image(gainLabel, artwork::gain_label));
     main->addView(image(gainDial, artwork::gain_dial_face));
-    main->addView(new Resizeable<SpinKnob, ResizeView>(gainDial, listener, gainTag, startAngle,
-                                                       endAngle, artwork::gain_needle, noSteps));
-    main->addView(new Resizeable<Checkbox, ResizeView>(bypassLamp, listener, bypassTag,
-                                                       artwork::bypass_off, artwork::bypass_on));
+    auto* gain = new Resizeable<SpinKnob, ResizeView>(gainDial, listener, gainTag, startAngle,
+                                                      endAngle, artwork::gain_needle, noSteps);
+    main->addView(gain);
+    auto* bypass = new Resizeable<Checkbox, ResizeView>(bypassLamp, listener, bypassTag,
+                                                        artwork::bypass_off, artwork::bypass_on);
+    main->addView(bypass);
     main->addView(image(ornament, artwork::ornament));
+
+    // Above everything: the readout's label.
+    auto* label = new Resizeable<ReadoutLabel, ResizeView>(fullParent);
+    root->addView(label);
+    readout.attach(root, label);
+    for (VSTGUI::CControl* control : {static_cast<VSTGUI::CControl*>(offset),
+                                      static_cast<VSTGUI::CControl*>(fine),
+                                      static_cast<VSTGUI::CControl*>(gain),
+                                      static_cast<VSTGUI::CControl*>(bypass)})
+        readout.follow(control);
+}
+
+void PluginEditor::close() {
+    readout.detach();
+    ProgrammaticEditor::close();
 }
 
 } // namespace tovrin

@@ -5,6 +5,7 @@
 #include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "toolkit/ccontrol.h"
 #include "toolkit/cframe.h"
+#include "text/utf16_text.h"
 #include "toolkit/events.h"
 
 #include <cmath>
@@ -269,32 +270,71 @@ void ProgrammaticEditor::onMouseEvent(VSTGUI::MouseEvent& event, VSTGUI::CFrame*
     if (event.type != VSTGUI::EventType::MouseDown || !event.buttonState.isRight())
         return;
     PluginController* owner = getController();
-    Vst::IComponentHandler* held = owner ? owner->getComponentHandler() : nullptr;
-    if (!held || !frame)
+    if (!owner || !frame)
         return;
+    Vst::IComponentHandler* held = owner->getComponentHandler();
     Vst::IComponentHandler3* menuHandler = nullptr;
-    if (held->queryInterface(Vst::IComponentHandler3::iid,
-                             reinterpret_cast<void**>(&menuHandler)) != kResultOk ||
-        !menuHandler)
-        return;
+    if (held && (held->queryInterface(Vst::IComponentHandler3::iid,
+                                      reinterpret_cast<void**>(&menuHandler)) != kResultOk))
+        menuHandler = nullptr;
 
     const VSTGUI::CPoint p = frame->getTransform().transform(event.mousePosition);
     const auto x = static_cast<int32>(p.x);
     const auto y = static_cast<int32>(p.y);
     Vst::ParamID id = 0;
     const bool found = findParameter(x, y, id) == kResultTrue;
-    Vst::IContextMenu* menu = menuHandler->createContextMenu(this, found ? &id : nullptr);
+    Vst::IContextMenu* menu =
+        menuHandler ? menuHandler->createContextMenu(this, found ? &id : nullptr) : nullptr;
+    if (menuHandler)
+        menuHandler->release();
+    const std::vector<MenuEntry> entries = owner->menuEntries();
+    bool queued = false;
     if (menu) {
-        const bool queued = frame->doAfterEventProcessing([menu, x, y]() {
+        addMenuItems(*menu, *owner, entries);
+        queued = frame->doAfterEventProcessing([menu, x, y]() {
             menu->popup(x, y);
             menu->release();
         });
-        if (queued)
-            event.consumed = true;
-        else
+        if (!queued)
             menu->release();
+    } else {
+        // The host has no menu to give: the editor's own, at the pointer.
+        VSTGUI::PopupMenuSpec spec;
+        std::vector<MenuAction> actions;
+        for (const MenuEntry& entry : entries) {
+            spec.items.push_back({entry.title, entry.enabled});
+            actions.push_back(entry.action);
+        }
+        spec.where = event.mousePosition;
+        spec.fontSize = std::round(popupFontSize * contentScaleFactor);
+        Steinberg::IPtr<PluginController> controller(owner);
+        VSTGUI::CFrame* shown = frame;
+        queued = frame->doAfterEventProcessing([shown, spec, actions, controller]() {
+            shown->showPopupMenu(spec, [actions, controller](int32_t item) {
+                if (item >= 0 && static_cast<size_t>(item) < actions.size())
+                    controller->runMenuAction(actions[static_cast<size_t>(item)]);
+            });
+        });
     }
-    menuHandler->release();
+    if (queued)
+        event.consumed = true;
+}
+
+void ProgrammaticEditor::addMenuItems(Vst::IContextMenu& menu, PluginController& owner,
+                                      const std::vector<MenuEntry>& entries) {
+    Vst::IContextMenu::Item separator{};
+    separator.flags = Vst::IContextMenu::Item::kIsSeparator;
+    separator.tag = menuTagBase - 1;
+    menu.addItem(separator, nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Vst::IContextMenu::Item item{};
+        toUtf16(entries[i].title, item.name, 128);
+        item.tag = menuTagBase + static_cast<int32>(i);
+        item.flags = entries[i].enabled ? 0 : Vst::IContextMenu::Item::kIsDisabled;
+        Vst::IContextMenuTarget* target = createMenuTarget(&owner, entries[i].action);
+        menu.addItem(item, target);
+        target->release(); // the host holds it from here on, as long as it wants
+    }
 }
 
 } // namespace tovrin

@@ -7,12 +7,15 @@
 // scale factor, at any aspect ratio. Every accepted size is reported to the controller in
 // unscaled pixels (window pixels divided by the scale factor, rounded down), as the opening
 // size while the host attaches the view and as a resize after that. The editor also
-// tells the host which parameter lies under a point, opens the host's parameter context menu
-// on a right click, and keeps the process's deferred-update timer running while it is open.
+// tells the host which parameter lies under a point, and keeps the process's deferred-update
+// timer running while it is open. A right click opens the host's parameter context menu with
+// the editor's own items added (controller/editor_menu.h); where the host gives no menu, the
+// editor's own pop-up with those items opens instead.
 //
 // Main (user-interface) thread only.
 #pragma once
 
+#include "controller/editor_menu.h"
 #include "editor/editor_platform.h"
 #include "editor/quorbel_editor.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
@@ -22,6 +25,7 @@
 #include "toolkit/iviewaddedremovedobserver.h"
 
 #include <memory>
+#include <vector>
 
 namespace tovrin {
 
@@ -36,6 +40,10 @@ public:
     static constexpr int32_t maximumHeight = 4320;
     // Content scale factors outside (0, maximumScaleFactor] are refused.
     static constexpr double maximumScaleFactor = 8;
+    // The text size of the editor's own pop-up menu at content scale 1, in pixels.
+    static constexpr double popupFontSize = 13;
+    // The tags of the editor's items in the host's context menu: this and on, in menu order.
+    static constexpr Steinberg::int32 menuTagBase = 0x54760000;
 
     // `designSize` and `initialSize` in unscaled pixels; see QuorbelEditor for `controller`. The
     // initial size is brought within the design size and the largest window.
@@ -63,7 +71,8 @@ public:
     Steinberg::tresult PLUGIN_API findParameter(Steinberg::int32 xPos, Steinberg::int32 yPos,
                                                 Steinberg::Vst::ParamID& resultTag) override;
 
-    // IMouseObserver: a right-button mouse down opens the host's context menu.
+    // IMouseObserver: a right-button mouse down opens the host's context menu with the
+    // editor's items, or the editor's own pop-up where the host gives none.
     void onMouseEntered(VSTGUI::CView* view, VSTGUI::CFrame* frame) override;
     void onMouseExited(VSTGUI::CView* view, VSTGUI::CFrame* frame) override;
     void onMouseEvent(VSTGUI::MouseEvent& event, VSTGUI::CFrame* frame) override;
@@ -89,6 +98,10 @@ private:
     void saveSize(Steinberg::int32 width, Steinberg::int32 height);
     // Drops the frame (and its tree) after a failed open, or on close.
     void releaseFrame();
+    // Adds a separator and `entries` to the host's `menu`, each with a target of its own that
+    // holds the controller.
+    static void addMenuItems(Steinberg::Vst::IContextMenu& menu, PluginController& owner,
+                             const std::vector<MenuEntry>& entries);
 
     bool tooltipsEnabled = true;
     double contentScaleFactor = 1.0;

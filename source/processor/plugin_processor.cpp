@@ -21,7 +21,7 @@ using namespace Steinberg::Vst;
 namespace {
 
 // Highest sample rate accepted: keeps every state vector a few megabytes at most.
-constexpr double highest_sample_rate = 10'000'000.0;
+constexpr double highest_sample_rate = messages::highest_sample_rate;
 constexpr double cross_fade_seconds = 0.05;
 
 std::size_t parameter_count() {
@@ -236,6 +236,7 @@ tresult PLUGIN_API PluginProcessor::setActive(TBool state) {
     compute_plain_values(normalized, current_values);
     values_changed = false;
     fade_remaining = 0;
+    sendSampleRate();
     return kResultOk;
 }
 
@@ -324,7 +325,28 @@ tresult PLUGIN_API PluginProcessor::setupProcessing(ProcessSetup& setup) {
     }
     sample_rate = rate;
     fade_length = static_cast<std::int32_t>(std::ceil(rate * cross_fade_seconds));
+    sendSampleRate();
     return kResultOk;
+}
+
+tresult PLUGIN_API PluginProcessor::connect(IConnectionPoint* other) {
+    const tresult result = ComponentBase::connect(other);
+    if (result == kResultOk) {
+        sendSampleRate();
+    }
+    return result;
+}
+
+void PluginProcessor::sendSampleRate() {
+    if (!(sample_rate > 1.0)) {
+        return; // none set up yet
+    }
+    // Nothing is sent when the host cannot create a message or nothing is connected.
+    if (IPtr<IMessage> message = owned(allocateMessage())) {
+        if (messages::write_sample_rate(message, sample_rate)) {
+            sendMessage(message);
+        }
+    }
 }
 
 tresult PLUGIN_API PluginProcessor::setProcessing(TBool) {

@@ -68,6 +68,9 @@ public:
     // IConnectionPoint: takes a host value message (kResultOk; kInvalidArgument for an ID out
     // of range or a value that is not a number, nothing changed); other messages as the base.
     Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) override;
+    // IConnectionPoint: connects as the base, then tells the peer the sample rate set up, if
+    // any (message_protocol.h).
+    Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* other) override;
 
     // IAudioProcessor
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
@@ -105,6 +108,9 @@ private:
                        Steinberg::int32 frames, std::int32_t length);
     void takeParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void startCrossFade(std::int32_t length);
+    // Sends the sample rate set up to the connected controller, when there are both (main
+    // thread only).
+    void sendSampleRate();
 
     // A value the controller passed on, and the `process` round it arrived in.
     struct HostValueSlot {

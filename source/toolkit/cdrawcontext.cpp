@@ -1,6 +1,7 @@
 #include "toolkit/cdrawcontext.h"
 
 #include "toolkit/platform/offscreen_context.h"
+#include "toolkit/platform/text_engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -323,6 +324,45 @@ void CDrawContext::clearRect(const CRect& rect) {
     device.bound(getDeviceClipRect());
     if (!device.isEmpty())
         platformClearRect(device);
+}
+
+// --- Text ---
+
+void CDrawContext::setFont(const CFontRef font) {
+    state.font = SharedPointer<CFontDesc>(font);
+}
+
+CTextExtent CDrawContext::getStringExtent(const char* utf8) const {
+    if (!utf8 || !state.font)
+        return {};
+    const std::string text(utf8);
+    if (!isValidUtf8(text))
+        return {};
+    return measureText(*state.font, text);
+}
+
+void CDrawContext::drawString(const char* utf8, const CPoint& origin, bool antialias) {
+    if (!utf8 || !*utf8 || !state.font || !isFinite(origin) || !canDraw())
+        return;
+    const std::string text(utf8);
+    if (!isValidUtf8(text))
+        return;
+    platformDrawString(*state.font, text, origin, getDeviceTransform(),
+                       deviceColor(state.fontColor), antialias);
+}
+
+void CDrawContext::drawString(const char* utf8, const CRect& rect, CHoriTxtAlign align,
+                              bool antialias) {
+    const CTextExtent extent = getStringExtent(utf8);
+    if (extent.width <= 0 || !isFinite(rect))
+        return;
+    CCoord x = rect.left;
+    if (align == kCenterText)
+        x = rect.left + (rect.getWidth() - extent.width) / 2;
+    else if (align == kRightText)
+        x = rect.right - extent.width;
+    const CCoord baseline = rect.top + (rect.getHeight() + extent.ascent - extent.descent) / 2;
+    drawString(utf8, CPoint(x, baseline), antialias);
 }
 
 // --- Layers ---

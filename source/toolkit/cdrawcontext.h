@@ -9,13 +9,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolkit/ccolor.h"
+#include "toolkit/cfontdesc.h"
 #include "toolkit/cgradient.h"
 #include "toolkit/cgraphicspath.h"
 #include "toolkit/cgraphicstransform.h"
 #include "toolkit/ireference.h"
+#include "toolkit/sharedpointer.h"
 
 namespace VSTGUI {
 
@@ -199,6 +202,26 @@ public:
     // Makes `rect` fully transparent (inside the clip).
     void clearRect(const CRect& rect);
 
+    // --- Text ---
+    // The font strings are drawn in (held with a reference; null: none, nothing is drawn) and
+    // their colour (opaque white at first). Both belong to the saved state.
+    void setFont(const CFontRef font);
+    CFontRef getFont() const { return state.font.get(); }
+    void setFontColor(const CColor& color) { state.fontColor = color; }
+    const CColor& getFontColor() const { return state.fontColor; }
+    // How far `utf8` reaches in the current font, in current coordinates; all zero without a
+    // font or for text that is not valid UTF-8.
+    CTextExtent getStringExtent(const char* utf8) const;
+    CCoord getStringWidth(const char* utf8) const { return getStringExtent(utf8).width; }
+    // One line of `utf8` in the current font and font colour, its baseline starting at
+    // `origin`, mapped by the current transform (the font's size grows with it). Nothing
+    // without a font or for text that is not valid UTF-8.
+    void drawString(const char* utf8, const CPoint& origin, bool antialias = true);
+    // The same placed in `rect`: aligned by `align` horizontally, the font's ascent and descent
+    // centred vertically. The text is not clipped to `rect`.
+    void drawString(const char* utf8, const CRect& rect, CHoriTxtAlign align = kCenterText,
+                    bool antialias = true);
+
     // --- Layers ---
     // Pictures drawn once and laid down again many times, where a backend makes that cheaper
     // than drawing them again (the Cairo backend on surfaces of 4K-screen size).
@@ -260,6 +283,13 @@ protected:
                                       const CGraphicsTransform& toDevice) = 0;
     // Sets the pixels of `deviceRect` (whole pixels, inside the clip) to transparent.
     virtual void platformClearRect(const CRect& deviceRect) = 0;
+    // Draws valid, non-empty UTF-8 text in `font` (units: context coordinates before
+    // `toDevice`) with the left end of its baseline at `origin`, in `color` (the global alpha
+    // applied). Backends without a text engine draw nothing (the default).
+    virtual void platformDrawString(const CFontDesc& /*font*/, const std::string& /*utf8*/,
+                                    const CPoint& /*origin*/,
+                                    const CGraphicsTransform& /*toDevice*/,
+                                    const CColor& /*color*/, bool /*antialias*/) {}
 
     // Context coordinates → device pixels, with `extra` applied first.
     CGraphicsTransform getDeviceTransform(const CGraphicsTransform* extra = nullptr) const;
@@ -278,6 +308,8 @@ private:
         CCoord lineWidth = 1;
         CLineStyle lineStyle;
         float globalAlpha = 1.f;
+        SharedPointer<CFontDesc> font;
+        CColor fontColor{kWhiteCColor};
         // In the surface's coordinates (after the transform at the time it was set).
         CRect clipRect;
     };

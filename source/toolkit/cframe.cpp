@@ -137,6 +137,20 @@ void CFrame::invalidRect(const CRect& rect) {
     invalidateWindowRect(r);
 }
 
+bool CFrame::showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done) {
+    if (!platformFrame)
+        return false;
+    PopupMenuSpec inWindow = spec;
+    inWindow.where = getTransform().transform(spec.where);
+    return platformFrame->showPopupMenu(inWindow, std::move(done));
+}
+
+void CFrame::invalidOverlayRect(const CRect& rect) {
+    CRect r = getTransform().transform(rect);
+    r.makeIntegral();
+    invalidateWindowRect(r, true);
+}
+
 void CFrame::invalidViewArea() {
     const CRect whole(CPoint(), getViewSize().getSize());
     noteRequest(whole);
@@ -161,25 +175,27 @@ bool CFrame::repaintRequestedWithin(const CRect& windowRect, uint64_t since) con
     return false;
 }
 
-void CFrame::invalidateWindowRect(const CRect& windowRect) {
+void CFrame::invalidateWindowRect(const CRect& windowRect, bool overlay) {
     if (!isVisible() || !platformFrame || windowRect.isEmpty())
         return;
     if (!inEventProcessing()) {
         platformFrame->invalidRect(windowRect);
         return;
     }
-    // Overlapping requests merge into one rectangle.
+    // Overlapping requests merge into one rectangle; overlays' only among themselves, so that
+    // the views beneath repaint in the same pieces with or without them.
+    std::vector<CRect>& collected = overlay ? collectedOverlayRects : collectedRects;
     CRect merged = windowRect;
-    for (auto it = collectedRects.begin(); it != collectedRects.end();) {
+    for (auto it = collected.begin(); it != collected.end();) {
         if (it->rectOverlap(merged)) {
             merged.unite(*it);
-            collectedRects.erase(it);
-            it = collectedRects.begin();
+            collected.erase(it);
+            it = collected.begin();
         } else {
             ++it;
         }
     }
-    collectedRects.push_back(merged);
+    collected.push_back(merged);
 }
 
 void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
@@ -285,6 +301,8 @@ void CFrame::dispatchEvent(Event& event) {
 void CFrame::finishEvent() {
     std::vector<CRect> rects;
     rects.swap(collectedRects);
+    rects.insert(rects.end(), collectedOverlayRects.begin(), collectedOverlayRects.end());
+    collectedOverlayRects.clear();
     for (const CRect& rect : rects)
         invalidateWindowRect(rect);
     while (!afterEvent.empty()) {

@@ -81,6 +81,10 @@ public:
     // Maps `rect` (local coordinates) to window pixels, widens it to whole pixels and
     // invalidates it in the window; nothing while hidden or without a window.
     void invalidRect(const CRect& rect) override;
+    // The same for a view drawn above all others that changes nothing beneath it (an overlay
+    // shown for a moment): the repaint is not counted as a request, so views that keep what
+    // lies beneath them go on using it.
+    void invalidOverlayRect(const CRect& rect);
     // Turns dirty marks into repaints, unless views invalidate at once
     // (CView::kDirtyCallAlwaysOnMainThread).
     void idle();
@@ -93,6 +97,11 @@ public:
     // Whether drawRect is painting now, and whether a repaint was asked for since it began.
     bool isDrawing() const { return drawing; }
     bool repaintRequestedWhileDrawing() const { return repaintRequests != requestsWhenDrawn; }
+
+    // --- Pop-up menus ---
+    // Shows `spec` (its corner in frame coordinates) through the window; see
+    // IPlatformFrame::showPopupMenu. False without a window.
+    bool showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done);
 
     // --- Pointer ---
     // The pointer position from the window, mapped by the frame's transform. False, leaving
@@ -154,7 +163,7 @@ private:
     // Counts and remembers a repaint asked for in `windowRect`.
     void noteRequest(const CRect& windowRect);
     // Collects `windowRect` while an event is dispatched, else sends it to the window.
-    void invalidateWindowRect(const CRect& windowRect);
+    void invalidateWindowRect(const CRect& windowRect, bool overlay = false);
     void finishEvent();
     void dispatchMouseDown(MouseDownEvent& event);
     void dispatchMouseMove(MouseMoveEvent& event);
@@ -178,6 +187,7 @@ private:
 
     int eventDepth = 0;
     std::vector<CRect> collectedRects;
+    std::vector<CRect> collectedOverlayRects;
     // The latest repaint requests in window pixels, request n at n % size.
     std::array<CRect, 16> recentRequests;
     uint64_t repaintRequests = 0;

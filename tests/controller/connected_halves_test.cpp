@@ -2,12 +2,14 @@
 // creates messages: values set on the controller survive a save and restore made before the
 // host's next `process`, and the host's echoes of its own automation leave the audio as it is.
 #include "controller/plugin_controller.h"
+#include "processor/message_protocol.h"
 #include "processor_fixture.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -19,16 +21,24 @@ using namespace Steinberg::Vst;
 
 void noPage(const char*) {}
 
-// Both halves initialised with one host context and connected to each other.
+// Both halves initialised with one host context (or none) and connected to each other, set
+// up for `rate` after connecting (or before, with `setUpFirst`) and processing.
 struct ConnectedPlugin {
-    ConnectedPlugin() {
-        IHostApplication* context = &host;
+    explicit ConnectedPlugin(bool withContext = true, double rate = 48000.0,
+                             bool setUpFirst = false) {
+        IHostApplication* context = withContext ? &host : nullptr;
         EXPECT_EQ(kResultOk, processor->initialize(context));
         EXPECT_EQ(kResultOk, controller->initialize(context));
+        ProcessSetup setup{kRealtime, kSample64, 8192, rate};
+        if (setUpFirst) {
+            EXPECT_EQ(kResultOk, processor->setupProcessing(setup));
+            rateBeforeConnecting = controller->getProcessorSampleRate();
+        }
         EXPECT_EQ(kResultOk, processor->connect(controller));
         EXPECT_EQ(kResultOk, controller->connect(processor));
-        ProcessSetup setup{kRealtime, kSample64, 8192, 48000.0};
-        EXPECT_EQ(kResultOk, processor->setupProcessing(setup));
+        if (!setUpFirst) {
+            EXPECT_EQ(kResultOk, processor->setupProcessing(setup));
+        }
         EXPECT_EQ(kResultOk, processor->setActive(true));
         EXPECT_EQ(kResultOk, processor->setProcessing(true));
     }
@@ -44,6 +54,7 @@ struct ConnectedPlugin {
     HostApplication host;
     PluginProcessor* processor = new PluginProcessor;
     PluginController* controller = new PluginController(noPage);
+    double rateBeforeConnecting = -1;
 };
 
 using Values = std::vector<std::pair<ParamID, double>>;
@@ -165,6 +176,62 @@ TEST(ConnectedHalves, EchoesOfAutomationLeaveTheAudioAsItIs) {
     ASSERT_EQ(plain.audio.size(), echoed.audio.size());
     EXPECT_TRUE(plain.audio == echoed.audio);
     EXPECT_EQ(plain.state, echoed.state);
+}
+
+std::vector<char> bytesOf(MemoryStream& stream) {
+    return std::vector<char>(stream.getData(), stream.getData() + stream.getSize());
+}
+
+// The processor tells the controller its sample rate, for the editor's readout, whenever it is
+// set up or activated and when it is connected after being set up; neither state changes.
+TEST(ConnectedHalves, TheControllerLearnsTheProcessorsSampleRateAndNoStateChanges) {
+    ConnectedPlugin plugin;
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 48000.0);
+    MemoryStream componentBefore, controllerBefore;
+    ASSERT_EQ(kResultOk, plugin.processor->getState(&componentBefore));
+    ASSERT_EQ(kResultOk, plugin.controller->getState(&controllerBefore));
+
+    ASSERT_EQ(kResultOk, plugin.processor->setActive(false));
+    ProcessSetup setup{kRealtime, kSample64, 8192, 96000.0};
+    ASSERT_EQ(kResultOk, plugin.processor->setupProcessing(setup));
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 96000.0);
+    ASSERT_EQ(kResultOk, plugin.processor->setActive(true));
+    // A rate the processor refuses is not passed on.
+    setup.sampleRate = 0;
+    EXPECT_NE(kResultOk, plugin.processor->setupProcessing(setup));
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 96000.0);
+
+    MemoryStream componentAfter, controllerAfter;
+    ASSERT_EQ(kResultOk, plugin.processor->getState(&componentAfter));
+    ASSERT_EQ(kResultOk, plugin.controller->getState(&controllerAfter));
+    EXPECT_EQ(bytesOf(componentBefore), bytesOf(componentAfter));
+    EXPECT_EQ(bytesOf(controllerBefore), bytesOf(controllerAfter));
+
+    // Messages that claim a rate out of range, or none, change nothing.
+    HostApplication host;
+    for (const double bad : {0.0, -48000.0, 1e9, std::nan("")}) {
+        TUID iid;
+        IMessage::iid.toTUID(iid);
+        void* made = nullptr;
+        ASSERT_EQ(kResultOk, host.createInstance(iid, iid, &made));
+        auto* message = static_cast<IMessage*>(made);
+        message->setMessageID(messages::sample_rate_message);
+        message->getAttributes()->setFloat(messages::rate_attribute, bad);
+        plugin.controller->notify(message);
+        message->release();
+        EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 96000.0) << bad;
+    }
+}
+
+TEST(ConnectedHalves, ARateSetUpBeforeConnectingArrivesWithTheConnection) {
+    ConnectedPlugin plugin(true, 44100.0, true);
+    EXPECT_EQ(plugin.rateBeforeConnecting, 0.0);
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 44100.0);
+}
+
+TEST(ConnectedHalves, WithoutAHostContextThatMakesMessagesTheRateStaysUnknown) {
+    ConnectedPlugin plugin(false);
+    EXPECT_EQ(plugin.controller->getProcessorSampleRate(), 0.0);
 }
 
 } // namespace

@@ -34,8 +34,8 @@ public:
     Steinberg::tresult PLUGIN_API requestOpenEditor(Steinberg::FIDString) override {
         return Steinberg::kNotImplemented;
     }
-    Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kNotImplemented; }
-    Steinberg::tresult PLUGIN_API finishGroupEdit() override { return Steinberg::kNotImplemented; }
+    Steinberg::tresult PLUGIN_API startGroupEdit() override { return record("group start"); }
+    Steinberg::tresult PLUGIN_API finishGroupEdit() override { return record("group end"); }
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override {
         using Steinberg::FUnknownPrivate::iidEqual;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/idle_update_handler.h"
+#include "editor/plugin_editor.h"
 #include "fake_host.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "test_editor.h"
@@ -103,6 +104,31 @@ protected:
 private:
     int parentWindow = 0;
     bool dirtyCallsBefore = false;
+};
+
+// The plug-in's own editor, opened from the controller at a given size.
+class PluginEditorTest : public EditorTest {
+protected:
+    void TearDown() override {
+        close();
+        EditorTest::TearDown();
+    }
+    void open(VSTGUI::CPoint size = {164, 286}) {
+        controller->saveSize(static_cast<std::int32_t>(size.x), static_cast<std::int32_t>(size.y));
+        editor = static_cast<PluginEditor*>(controller->createView("editor"));
+        ASSERT_NE(editor, nullptr);
+        editor->setFrame(&host);
+        ASSERT_EQ(editor->attached(window(), acceptedType), Steinberg::kResultOk);
+    }
+    void close() {
+        if (!editor)
+            return;
+        editor->removed();
+        editor->release();
+        editor = nullptr;
+    }
+
+    PluginEditor* editor = nullptr;
 };
 
 } // namespace tovrin::testing

@@ -101,19 +101,43 @@ public:
     Steinberg::uint32 references = 1;
 };
 
-// A context menu that records where it was popped up; deletes itself on the last release.
+// A context menu that records the items added to it and where it was popped up, and keeps
+// their targets until it goes; deletes itself on the last release.
 class FakeContextMenu final : public Steinberg::Vst::IContextMenu {
 public:
     explicit FakeContextMenu(std::vector<std::string>& calls) : calls(calls) {}
-    virtual ~FakeContextMenu() = default;
-
-    Steinberg::int32 PLUGIN_API getItemCount() override { return 0; }
-    Steinberg::tresult PLUGIN_API getItem(Steinberg::int32, Item&,
-                                          Steinberg::Vst::IContextMenuTarget**) override {
-        return Steinberg::kResultFalse;
+    virtual ~FakeContextMenu() {
+        for (Steinberg::Vst::IContextMenuTarget* target : targets)
+            if (target)
+                target->release();
     }
-    Steinberg::tresult PLUGIN_API addItem(const Item&,
-                                          Steinberg::Vst::IContextMenuTarget*) override {
+
+    Steinberg::int32 PLUGIN_API getItemCount() override {
+        return static_cast<Steinberg::int32>(items.size());
+    }
+    Steinberg::tresult PLUGIN_API getItem(Steinberg::int32 index, Item& item,
+                                          Steinberg::Vst::IContextMenuTarget** target) override {
+        if (index < 0 || index >= getItemCount())
+            return Steinberg::kResultFalse;
+        item = items[static_cast<size_t>(index)];
+        if (target)
+            *target = targets[static_cast<size_t>(index)];
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API addItem(const Item& item,
+                                          Steinberg::Vst::IContextMenuTarget* target) override {
+        std::string title;
+        for (const Steinberg::Vst::TChar* c = item.name; *c; ++c)
+            title += static_cast<char>(*c < 128 ? *c : '?');
+        if (item.flags & Item::kIsSeparator)
+            title = "---";
+        if ((item.flags & Item::kIsDisabled) && !(item.flags & Item::kIsSeparator))
+            title += " (off)";
+        calls.push_back("item " + title);
+        items.push_back(item);
+        if (target)
+            target->addRef();
+        targets.push_back(target);
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API removeItem(const Item&,
@@ -140,6 +164,8 @@ public:
 
 private:
     std::vector<std::string>& calls;
+    std::vector<Item> items;
+    std::vector<Steinberg::Vst::IContextMenuTarget*> targets;
     Steinberg::uint32 references = 1;
 };
 

@@ -35,23 +35,8 @@ const Row defaultRows[] = {
     {"ornament", {16.4, 203.885, 49.2, 228.473}, -1},
 };
 
-class PluginEditorTest : public EditorTest {
+class PluginEditorLayoutTest : public PluginEditorTest {
 protected:
-    void TearDown() override {
-        if (editor) {
-            editor->removed();
-            editor->release();
-        }
-        EditorTest::TearDown();
-    }
-
-    void open(CPoint size = {164, 286}) {
-        controller->saveSize(static_cast<int32_t>(size.x), static_cast<int32_t>(size.y));
-        editor = static_cast<PluginEditor*>(controller->createView("editor"));
-        ASSERT_NE(editor, nullptr);
-        editor->setFrame(&host);
-        ASSERT_EQ(editor->attached(window(), acceptedType), kResultOk);
-    }
     VSTGUI::CViewContainer* container() const {
         return static_cast<VSTGUI::CViewContainer*>(editor->getFrame()->getView(1));
     }
@@ -74,8 +59,6 @@ protected:
         VSTGUI::MouseUpEvent up(centre, button);
         platform->frames()[0]->sendEvent(up);
     }
-
-    PluginEditor* editor = nullptr;
 };
 
 void expectNear(const CRect& actual, const CRect& expected, double tolerance) {
@@ -85,12 +68,15 @@ void expectNear(const CRect& actual, const CRect& expected, double tolerance) {
     EXPECT_NEAR(actual.bottom, expected.bottom, tolerance);
 }
 
-TEST_F(PluginEditorTest, DefaultSizePlacesEveryViewAsTheLayoutSays) {
+TEST_F(PluginEditorLayoutTest, DefaultSizePlacesEveryViewAsTheLayoutSays) {
     open();
     EXPECT_EQ(frameSize(editor), CPoint(164, 286));
     VSTGUI::CFrame* frame = editor->getFrame();
-    ASSERT_EQ(frame->getNbViews(), 2u);
+    ASSERT_EQ(frame->getNbViews(), 3u);
     expectNear(frame->getView(0)->getViewSize(), CRect(0, 0, 164, 286), 1e-9);
+    // Above the panel, the readout's label spans the window and takes no mouse.
+    expectNear(frame->getView(2)->getViewSize(), CRect(0, 0, 164, 286), 1e-9);
+    EXPECT_FALSE(frame->getView(2)->getMouseEnabled());
     expectNear(container()->getViewSize(), CRect(0, 5.24, 164, 280.76), 0.01);
     ASSERT_EQ(container()->getNbViews(), std::size(defaultRows));
     for (const Row& r : defaultRows) {
@@ -113,7 +99,7 @@ TEST_F(PluginEditorTest, DefaultSizePlacesEveryViewAsTheLayoutSays) {
     EXPECT_EQ(id, 1u);
 }
 
-TEST_F(PluginEditorTest, DoublingTheWindowDoublesEveryRectangle) {
+TEST_F(PluginEditorLayoutTest, DoublingTheWindowDoublesEveryRectangle) {
     open({328, 572});
     EXPECT_EQ(frameSize(editor), CPoint(328, 572));
     expectNear(container()->getViewSize(), CRect(0, 10.48, 328, 561.52), 0.02);
@@ -128,7 +114,7 @@ TEST_F(PluginEditorTest, DoublingTheWindowDoublesEveryRectangle) {
     EXPECT_EQ(row(8)->getViewSize(), row(7)->getViewSize());
 }
 
-TEST_F(PluginEditorTest, AWideWindowCentresThePanelBetweenBackgroundBands) {
+TEST_F(PluginEditorLayoutTest, AWideWindowCentresThePanelBetweenBackgroundBands) {
     open({600, 286});
     expectNear(editor->getFrame()->getView(0)->getViewSize(), CRect(0, 0, 600, 286), 1e-9);
     const double width = 286 / 1.68;
@@ -136,7 +122,7 @@ TEST_F(PluginEditorTest, AWideWindowCentresThePanelBetweenBackgroundBands) {
                0.01);
 }
 
-TEST_F(PluginEditorTest, ALeftDoubleClickReturnsAControlToItsDefault) {
+TEST_F(PluginEditorLayoutTest, ALeftDoubleClickReturnsAControlToItsDefault) {
     struct Case {
         uint32_t clickCount;
         VSTGUI::MouseButton button;
@@ -172,7 +158,7 @@ TEST_F(PluginEditorTest, ALeftDoubleClickReturnsAControlToItsDefault) {
     EXPECT_FLOAT_EQ(control(3)->getDefaultValue(), 1.f);
 }
 
-TEST_F(PluginEditorTest, AClickOnTheLampTogglesBypass) {
+TEST_F(PluginEditorLayoutTest, AClickOnTheLampTogglesBypass) {
     open();
     handler.calls.clear();
     click(0, 1, VSTGUI::MouseButton::Left);
@@ -184,7 +170,7 @@ TEST_F(PluginEditorTest, AClickOnTheLampTogglesBypass) {
 // Host changes repaint only what they ask for, and what that paints is the picture a whole new
 // paint gives: at the default size (documents drawn directly) and on a 4K screen (kept
 // pictures, turned layers). A change of Offset repaints less than the knob's rectangle.
-TEST_F(PluginEditorTest, HostChangesRepaintWhatAWholePaintWouldShow) {
+TEST_F(PluginEditorLayoutTest, HostChangesRepaintWhatAWholePaintWouldShow) {
     for (const CPoint size : {CPoint(164, 286), CPoint(1286, 2160)}) {
         SCOPED_TRACE(::testing::Message() << size.x << " x " << size.y);
         open(size);
@@ -218,9 +204,7 @@ TEST_F(PluginEditorTest, HostChangesRepaintWhatAWholePaintWouldShow) {
         auto fresh = VSTGUI::createOffscreenContext(width, height);
         frame->drawRect(fresh->getDrawContext(), whole);
         EXPECT_TRUE(shown->readPixels() == fresh->readPixels());
-        editor->removed();
-        editor->release();
-        editor = nullptr;
+        close();
     }
 }
 

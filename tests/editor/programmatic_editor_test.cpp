@@ -1,6 +1,7 @@
 // Window sizing with the host, the content scale factor, the parameter under a point, the
 // host's context menu and the process-wide update timer.
 #include "editor_fixture.h"
+#include "tovrin_version.h"
 
 #include <cmath>
 #include <limits>
@@ -248,26 +249,34 @@ TEST_F(EditorTest, FindParameterLooksThroughTransparentControlsWithoutAParameter
     }
 }
 
-TEST_F(EditorTest, ARightClickOpensTheHostsMenuForTheParameterUnderThePointer) {
+TEST_F(EditorTest, ARightClickOpensTheHostsMenuOrElseTheEditorsOwn) {
     struct Case {
         bool offersMenu, givesMenu;
         VSTGUI::MouseButton button;
         CPoint where;
         std::vector<std::string> calls;
-        int knobDowns;
+        bool ownMenu;
     };
     using VSTGUI::MouseButton;
+    // Paste is on once any editor of the process copied settings.
+    const bool pasteOn = controller->menuEntries()[2].enabled;
+    const std::vector<std::string> ourItems{
+        "item ---", "item Reset to defaults", "item Copy settings",
+        pasteOn ? "item Paste settings" : "item Paste settings (off)",
+        "item About Tovrin " + std::string(product_version)};
+    const auto withItems = [&](std::vector<std::string> calls) {
+        calls.insert(calls.begin() + 1, ourItems.begin(), ourItems.end());
+        return calls;
+    };
     const Case cases[] = {
-        {true, true, MouseButton::Right, {20, 30}, {"menu 1", "popup 20 30", "menu released"}, 0},
-        {true,
-         true,
-         MouseButton::Right,
-         {5, 120},
-         {"menu none", "popup 5 120", "menu released"},
-         0},
-        {true, true, MouseButton::Left, {20, 30}, {}, 1},
-        {true, false, MouseButton::Right, {20, 30}, {"menu 1"}, 1},
-        {false, true, MouseButton::Right, {20, 30}, {}, 1},
+        {true, true, MouseButton::Right, {20, 30},
+         withItems({"menu 1", "popup 20 30", "menu released"}), false},
+        {true, true, MouseButton::Right, {5, 120},
+         withItems({"menu none", "popup 5 120", "menu released"}), false},
+        {true, true, MouseButton::Left, {20, 30}, {}, false},
+        // No menu from the host (as tovrin-host), or no menu interface (as Ardour 7): ours.
+        {true, false, MouseButton::Right, {20, 30}, {"menu 1"}, true},
+        {false, true, MouseButton::Right, {20, 30}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.offersMenu << c.givesMenu << c.where.x);
@@ -278,7 +287,15 @@ TEST_F(EditorTest, ARightClickOpensTheHostsMenuForTheParameterUnderThePointer) {
         VSTGUI::MouseDownEvent down(c.where, c.button);
         platform->frames()[0]->sendEvent(down);
         EXPECT_EQ(menus.calls, c.calls);
-        EXPECT_EQ(editor->knob->downs, c.knobDowns);
+        EXPECT_EQ(editor->knob->downs, c.button == MouseButton::Left ? 1 : 0);
+        const VSTGUI::PopupMenuSpec* own = platform->frames()[0]->popupMenu();
+        ASSERT_EQ(own != nullptr, c.ownMenu);
+        if (own) {
+            EXPECT_EQ(own->where, c.where);
+            ASSERT_EQ(own->items.size(), 4u);
+            EXPECT_EQ(own->items[0].title, "Reset to defaults");
+            EXPECT_EQ(own->items[2].enabled, pasteOn);
+        }
         editor->removed();
         controller->setComponentHandler(&handler);
     }

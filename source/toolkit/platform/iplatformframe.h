@@ -5,6 +5,7 @@
 
 #include "toolkit/crect.h"
 #include "toolkit/modifiers.h"
+#include "toolkit/popupmenu.h"
 
 namespace VSTGUI {
 
@@ -48,6 +49,13 @@ public:
     virtual bool getCurrentMousePosition(CPoint& where) const = 0;
     // The modifier keys held now. False when the platform cannot tell.
     virtual bool getCurrentModifiers(Modifiers& modifiers) const = 0;
+    // Shows a pop-up menu (`spec.where` in window pixels) and calls `done` once, when the user
+    // chose an item or dismissed the menu; closing the window closes the menu without calling
+    // it. False, `done` never called, when the platform has no pop-up menus or the menu could
+    // not open. One menu at a time: a new one closes the last (which reports -1).
+    virtual bool showPopupMenu(const PopupMenuSpec& /*spec*/, PopupMenuDone /*done*/) {
+        return false;
+    }
 };
 
 } // namespace VSTGUI

@@ -38,6 +38,13 @@ public:
     }
     // Waits until the system has taken everything sent so far.
     virtual void sync() = 0;
+
+    // Keys a user types in an open menu.
+    enum class Key { escape, down, enter };
+    virtual void typeKey(Key key) = 0;
+    // Whether an open menu holds the thread until it closes (the system's menus on Windows):
+    // a test cannot type into it then.
+    virtual bool menusHoldTheThread() const { return false; }
 };
 
 // The window type an editor of this platform accepts from a host.

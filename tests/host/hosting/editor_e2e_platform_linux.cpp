@@ -23,6 +23,12 @@ public:
     void press(Button button) override { input.press(number(button)); }
     void release(Button button) override { input.release(number(button)); }
     void sync() override { input.sync(); }
+    void typeKey(Key key) override {
+        const uint32_t keysym = key == Key::escape ? 0xff1b : key == Key::down ? 0xff54 : 0xff0d;
+        input.keyDown(keysym);
+        input.keyUp(keysym);
+        input.sync();
+    }
 
 private:
     static uint8_t number(Button button) { return button == Button::left ? 1 : 3; }

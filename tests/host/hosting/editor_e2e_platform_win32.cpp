@@ -42,6 +42,17 @@ public:
         waitUntil([&] { return (GetAsyncKeyState(virtualKey(button)) & 0x8000) == 0; });
     }
     void sync() override {}
+    void typeKey(Key key) override {
+        const WORD code = key == Key::escape ? VK_ESCAPE : key == Key::down ? VK_DOWN : VK_RETURN;
+        INPUT keys[2]{};
+        for (INPUT& k : keys) {
+            k.type = INPUT_KEYBOARD;
+            k.ki.wVk = code;
+        }
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, keys, sizeof(INPUT));
+    }
+    bool menusHoldTheThread() const override { return true; }
 
 protected:
     virtual void moveOnScreen(POINT p) = 0;

@@ -8,6 +8,9 @@
 #include "hosting/editor_e2e_platform.h"
 #include "hosting/editor_window.h"
 #include "hosting/plugin_instance.h"
+#include "processor/message_protocol.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "toolkit/ccontrol.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "toolkit/cframe.h"
 #include "toolkit/platform/headless/headlessplatform.h"
@@ -36,11 +39,26 @@ using Button = UserPointer::Button;
 // when things go right, since every wait ends as soon as its event comes.
 constexpr int patienceMs = SMTG_OS_WINDOWS ? 120000 : 60000;
 
+// The sample rate the test's plug-in runs at.
+constexpr double sampleRate = 48000;
+
+// Tells `controller` the processor's sample rate as the processor does.
+void tellSampleRate(tovrin::PluginController* controller, double rate) {
+    auto* message = new Vst::HostMessage;
+    message->setMessageID(tovrin::messages::sample_rate_message);
+    message->getAttributes()->setFloat(tovrin::messages::rate_attribute, rate);
+    controller->notify(message);
+    message->release();
+}
+
 // The editor tree of this process, at `width` x `height` with the given parameter values,
-// drawn offscreen: 0xRRGGBB per pixel.
-std::vector<uint32_t> offscreenPicture(int width, int height, const double (&values)[4]) {
+// drawn offscreen: 0xRRGGBB per pixel. With `labelTag` not -1, the value readout shows for the
+// control of that tag, as while the user works it.
+std::vector<uint32_t> offscreenPicture(int width, int height, const double (&values)[4],
+                                       int32 labelTag = -1) {
     VSTGUI::ScopedHeadlessPlatform platform;
     auto* controller = new tovrin::PluginController([](const char*) {});
+    tellSampleRate(controller, sampleRate);
     for (Vst::ParamID id = 0; id < 4; ++id)
         controller->setParamNormalized(id, values[id]);
     controller->saveSize(width, height);
@@ -51,6 +69,13 @@ std::vector<uint32_t> offscreenPicture(int width, int height, const double (&val
     std::vector<uint32_t> pixels;
     if (view->attached(&parent, tovrin::test::hostWindowType()) == kResultOk) {
         VSTGUI::CFrame* frame = static_cast<tovrin::PluginEditor*>(view)->getFrame();
+        if (labelTag >= 0) {
+            auto* main = static_cast<VSTGUI::CViewContainer*>(frame->getView(1));
+            for (uint32_t i = 0; i < main->getNbViews(); ++i)
+                if (auto* c = dynamic_cast<VSTGUI::CControl*>(main->getView(i));
+                    c && c->getTag() == labelTag)
+                    c->beginEdit();
+        }
         auto image = VSTGUI::createOffscreenContext(width, height);
         frame->drawRect(image->getDrawContext(), VSTGUI::CRect(0, 0, width, height));
         const std::vector<uint8_t> rgba = image->readPixels();
@@ -126,11 +151,11 @@ protected:
         return pixels;
     }
     // The window comes to match this process's offscreen drawing of the tree at its size and
-    // values.
-    void expectMatchesOffscreen() {
+    // values (with the readout for the control of `labelTag`, unless -1).
+    void expectMatchesOffscreen(int32 labelTag = -1) {
         const double current[4] = {values(0), values(1), values(2), values(3)};
         const std::vector<uint32_t> expected =
-            offscreenPicture(window->width(), window->height(), current);
+            offscreenPicture(window->width(), window->height(), current, labelTag);
         const int allowed = int(expected.size() / 1000);
         const std::vector<uint32_t> actual = windowPictureOnce([&](const auto& pixels) {
             return differingPixels(pixels, expected, 2) >= 0 &&
@@ -280,16 +305,92 @@ TEST_F(EditorEndToEnd, ClicksRestoreGainToggleBypassAndAskForTheHostsMenu) {
     EXPECT_TRUE(runUntil([&] { return values(0) == 1.0; }));
     EXPECT_EQ(performed(0), std::vector<double>{1.0});
 
-    // A right click asks the host for its menu of the parameter under the pointer.
+    // A right click asks the host for its menu of the parameter under the pointer; the host
+    // has none, so the editor's own opens, and Escape closes it. (The system's menu would hold
+    // this thread; the editor's own tests cover the click there.)
+    if (input->menusHoldTheThread())
+        return;
     edits.clear();
     moveTo(82, 88);
     press(Button::right);
     release(Button::right);
     EXPECT_TRUE(runUntil([&] { return !edits.empty(); }));
+    window->runFor(200);
+    input->typeKey(UserPointer::Key::escape);
+    settle();
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edits[0].kind, ComponentHandler::Edit::menu);
     EXPECT_EQ(edits[0].id, 1u);
     EXPECT_EQ(edits[0].value, 0.0);
+}
+
+TEST_F(EditorEndToEnd, ADragShowsTheReadoutAsTheEditorDrawsItThenItFadesAndHostChangesShowNone) {
+#if SMTG_OS_WINDOWS
+    GTEST_SKIP() << "Direct2D's text under Wine is compared in the toolkit's text test only";
+#endif
+    windowPicture();
+    moveTo(82, 88);
+    press(Button::left);
+    for (int step = 1; step <= 6; ++step)
+        moveTo(82, 88 - 5 * step);
+    // While the knob is held, the label under it says its value and the shift at 48 kHz.
+    expectMatchesOffscreen(1);
+    release(Button::left);
+    moveTo(2, 2); // off every control
+    ASSERT_TRUE(runUntil([&] { return gestureEnded(); }));
+    // About a second later the label is gone: the window is the resting editor again.
+    expectMatchesOffscreen();
+
+    // The host turns Fine Offset: the dial follows, and no label shows.
+    const std::vector<uint32_t> before = windowPicture();
+    controller()->setParamNormalized(2, 0.9);
+    const auto turned = [&](const std::vector<uint32_t>& p) {
+        return differingPixels(p, before, 16) > 20;
+    };
+    EXPECT_TRUE(turned(windowPictureOnce(turned)));
+    expectMatchesOffscreen();
+}
+
+TEST_F(EditorEndToEnd, TheEditorsOwnMenuAnswersKeysAndLeavesAllAsItWasWhenDismissed) {
+    if (input->menusHoldTheThread())
+        GTEST_SKIP() << "the system's menu holds the thread; the menu's own test covers it";
+    windowPicture();
+    controller()->setParamNormalized(1, 0.8);
+    edits.clear();
+    const auto openMenu = [&] {
+        moveTo(82, 88);
+        press(Button::right);
+        release(Button::right);
+        window->runFor(200);
+    };
+    // Escape, and a click outside the menu, close it and change nothing.
+    openMenu();
+    input->typeKey(UserPointer::Key::escape);
+    settle();
+    openMenu();
+    moveTo(10, 270);
+    press(Button::left);
+    release(Button::left);
+    window->runFor(300);
+    EXPECT_EQ(values(1), 0.8);
+    for (const Edit& e : edits)
+        EXPECT_EQ(e.kind, ComponentHandler::Edit::menu);
+
+    // Down and Enter choose the first item, Reset to defaults: edits the host sees.
+    edits.clear();
+    openMenu();
+    input->typeKey(UserPointer::Key::down);
+    input->typeKey(UserPointer::Key::enter);
+    ASSERT_TRUE(runUntil([&] { return values(1) == 0.5 && values(3) == 1.0; }));
+    EXPECT_EQ(performed(1), std::vector<double>{0.5});
+    EXPECT_EQ(performed(3), std::vector<double>{1.0});
+    // The menu is gone with its grabs: a drag reaches the knob again.
+    edits.clear();
+    moveTo(82, 88);
+    press(Button::left);
+    moveTo(82, 70);
+    release(Button::left);
+    EXPECT_TRUE(runUntil([&] { return gestureEnded(); }));
 }
 
 TEST_F(EditorEndToEnd, AHundredOpenAndCloseCyclesAndTwoEditorsAtOnceLeaveNothingBehind) {

@@ -132,4 +132,20 @@ ScopedHeadlessPlatform::~ScopedHeadlessPlatform() {
         uninstallPlatformFactory();
 }
 
+bool HeadlessFrame::showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done) {
+    if (refusePopups)
+        return false;
+    choosePopupItem(-1); // the last one closes
+    popup = spec;
+    popupDone = std::move(done);
+    return true;
+}
+
+void HeadlessFrame::choosePopupItem(int32_t item) {
+    PopupMenuDone done = std::move(popupDone);
+    popupDone = nullptr;
+    if (done)
+        done(item);
+}
+
 } // namespace VSTGUI

@@ -26,6 +26,8 @@ public:
     bool invalidRect(const CRect& rect) override;
     bool getCurrentMousePosition(CPoint& where) const override;
     bool getCurrentModifiers(Modifiers& modifiers) const override;
+    // Records the menu; a test chooses from it (choosePopupItem).
+    bool showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done) override;
 
     // --- What the frame did ---
     const CRect& size() const { return windowSize; }
@@ -34,6 +36,13 @@ public:
     // Every rectangle passed to invalidRect, oldest first.
     const std::vector<CRect>& invalidRects() const { return invalidated; }
     void clearInvalidRects() { invalidated.clear(); }
+
+    // The menu shown and not yet answered, or null.
+    const PopupMenuSpec* popupMenu() const { return popupDone ? &popup : nullptr; }
+    // Answers the open menu with `item` (-1: dismissed), as the user would.
+    void choosePopupItem(int32_t item);
+    // Makes showPopupMenu fail (true) or succeed (false, default).
+    void setRefusePopupMenus(bool state) { refusePopups = state; }
 
     // --- What the window reports ---
     void setMousePosition(const CPoint& where) { mouse = where; }
@@ -57,6 +66,9 @@ private:
     Modifiers modifiers;
     bool refuseResize = false;
     bool pointerUnknown = false;
+    PopupMenuSpec popup;
+    PopupMenuDone popupDone;
+    bool refusePopups = false;
 };
 
 class HeadlessPlatform final : public IPlatformFactory {

@@ -2,6 +2,7 @@
 
 #include "toolkit/platform/gradient_pixels.h"
 #include "toolkit/platform/linux/offscreen_context_linux.h"
+#include "toolkit/platform/linux/text_engine_linux.h"
 #include "toolkit/platform/turned_pixels.h"
 
 #include <algorithm>
@@ -425,6 +426,22 @@ std::vector<uint8_t> readImageSurfacePixels(cairo_surface_t* surface) {
         }
     }
     return rgba;
+}
+
+void CairoDrawContext::platformDrawString(const CFontDesc& font, const std::string& utf8,
+                                          const CPoint& origin, const CGraphicsTransform& toDevice,
+                                          const CColor& color, bool antialias) {
+    cairo_font_face_t* face = cairoFontFace(font);
+    if (!face || !begin(toDevice))
+        return;
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, font.getSize());
+    cairo_set_font_options(cr, cairoTextOptions(antialias));
+    cairo_set_source_rgba(cr, color.normRed(), color.normGreen(), color.normBlue(),
+                          color.normAlpha());
+    cairo_move_to(cr, origin.x, origin.y);
+    cairo_show_text(cr, utf8.c_str());
+    cairo_restore(cr);
 }
 
 } // namespace VSTGUI

@@ -56,6 +56,9 @@ protected:
                               const GradientGeometry& geometry, bool evenOdd,
                               const CGraphicsTransform& toDevice) override;
     void platformClearRect(const CRect& deviceRect) override;
+    void platformDrawString(const CFontDesc& font, const std::string& utf8, const CPoint& origin,
+                            const CGraphicsTransform& toDevice, const CColor& color,
+                            bool antialias) override;
 
 private:
     // Saves the Cairo state and sets clip and antialiasing; false (state restored) when the

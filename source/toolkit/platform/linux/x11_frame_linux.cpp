@@ -80,6 +80,8 @@ Frame::Frame(IPlatformFrameCallback* callback, std::unique_ptr<XcbConnection> co
 
 Frame::~Frame() {
     *liveness = false;
+    popup.reset();
+    popupDone = nullptr;
     stopRepaintTimer();
     if (fdRegistered)
         loop->unregisterEventHandler(this);
@@ -213,6 +215,36 @@ bool Frame::getCurrentModifiers(Modifiers& modifiers) const {
     return true;
 }
 
+bool Frame::showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done) {
+    if (!alive())
+        return false;
+    if (popup) {
+        // One menu at a time: the last one is dismissed.
+        popup.reset();
+        if (PopupMenuDone last = std::move(popupDone))
+            last(-1);
+    }
+    popup = PopupMenu::open(*connection, windowId, spec);
+    if (!popup)
+        return false;
+    popupDone = std::move(done);
+    return true;
+}
+
+bool Frame::handlePopup(const xcb_generic_event_t* event) {
+    if (!popup || !popup->handle(event))
+        return false;
+    if (const std::optional<int32_t> answer = popup->answer()) {
+        popup.reset();
+        PopupMenuDone done = std::move(popupDone);
+        popupDone = nullptr;
+        xcb_flush(connection->get());
+        if (done)
+            done(*answer);
+    }
+    return true;
+}
+
 // --- Run loop ---
 
 void Frame::onEvent() {
@@ -266,6 +298,8 @@ void Frame::flushAndCollect() {
 }
 
 void Frame::handle(const xcb_generic_event_t* event) {
+    if (handlePopup(event))
+        return;
     if (input && !windowGone) {
         const std::shared_ptr<bool> stillAlive = liveness;
         const InputTranslator::Outcome outcome = input->handle(event);

@@ -20,6 +20,7 @@
 #include "toolkit/platform/linux/x11_back_buffer_linux.h"
 #include "toolkit/platform/linux/x11_frame_config.h"
 #include "toolkit/platform/linux/x11_input_linux.h"
+#include "toolkit/platform/linux/x11_popup_menu_linux.h"
 #include "toolkit/platform/linux/xcb_connection_linux.h"
 
 namespace VSTGUI {
@@ -46,8 +47,14 @@ public:
     bool invalidRect(const CRect& rect) override;
     bool getCurrentMousePosition(CPoint& where) const override;
     bool getCurrentModifiers(Modifiers& modifiers) const override;
+    // A menu in a window of its own (X11::PopupMenu), closed with the frame.
+    bool showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done) override;
 
     xcb_window_t window() const { return windowId; }
+    // The open pop-up menu's window, or none.
+    xcb_window_t popupWindow() const {
+        return popup ? popup->window() : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    }
     // Whether the window still exists (its parent may have destroyed it).
     bool alive() const { return !windowGone && !connection->broken(); }
     // Repaint passes so far (one per loop tick with something to paint).
@@ -70,6 +77,8 @@ private:
     void collectQueued();
     void flushAndCollect();
     void handle(const xcb_generic_event_t* event);
+    // Passes `event` to the open menu; true when it took it. Reports the menu's answer.
+    bool handlePopup(const xcb_generic_event_t* event);
     void handleXembed(const xcb_client_message_event_t* message);
     void addDirty(const CRect& rect);
     // False when the frame was closed while painting.
@@ -95,6 +104,8 @@ private:
     std::deque<xcb_generic_event_t*> queued; // read by XCB outside onEvent, not yet handled
     std::unique_ptr<BackBuffer> backBuffer;
     uint32_t paints = 0;
+    std::unique_ptr<PopupMenu> popup;
+    PopupMenuDone popupDone;
     // False once destroyed; lets the event loop notice a handler that closed the frame.
     std::shared_ptr<bool> liveness = std::make_shared<bool>(true);
 };

@@ -1,5 +1,7 @@
 #include "toolkit/platform/win32/d2d_draw_context_win32.h"
 
+#include "toolkit/platform/win32/text_engine_win32.h"
+
 #include <cmath>
 #include <vector>
 
@@ -262,6 +264,28 @@ void D2DDrawContext::platformClearRect(const CRect& deviceRect) {
         D2D1_ANTIALIAS_MODE_ALIASED);
     target->Clear(D2D1::ColorF(0, 0, 0, 0));
     target->PopAxisAlignedClip();
+}
+
+void D2DDrawContext::platformDrawString(const CFontDesc& font, const std::string& utf8,
+                                        const CPoint& origin, const CGraphicsTransform& toDevice,
+                                        const CColor& color, bool antialias) {
+    if (!target)
+        return;
+    float baseline = 0;
+    IDWriteTextLayout* layout = createTextLayout(font, utf8, baseline);
+    ID2D1SolidColorBrush* brush = nullptr;
+    if (layout && SUCCEEDED(target->CreateSolidColorBrush(toD2D(color), &brush))) {
+        begin();
+        target->SetTextAntialiasMode(antialias ? D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE
+                                               : D2D1_TEXT_ANTIALIAS_MODE_ALIASED);
+        target->SetTransform(toD2D(toDevice));
+        target->DrawTextLayout(
+            D2D1::Point2F(static_cast<FLOAT>(origin.x), static_cast<FLOAT>(origin.y) - baseline),
+            layout, brush, D2D1_DRAW_TEXT_OPTIONS_NONE);
+        end();
+    }
+    release(brush);
+    release(layout);
 }
 
 } // namespace VSTGUI

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/platform/win32/d2d_draw_context_win32.h"
@@ -402,6 +403,34 @@ bool Frame::getCurrentModifiers(Modifiers& modifiers) const {
     if (down(VK_LWIN))
         held.add(ModifierKey::Super);
     modifiers = held;
+    return true;
+}
+
+bool Frame::showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done) {
+    if (!hwnd || spec.items.empty())
+        return false;
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return false;
+    for (size_t i = 0; i < spec.items.size(); ++i) {
+        const std::string& title = spec.items[i].title;
+        const int length = MultiByteToWideChar(CP_UTF8, 0, title.data(),
+                                               static_cast<int>(title.size()), nullptr, 0);
+        std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, title.data(), static_cast<int>(title.size()), wide.data(),
+                            length);
+        // Command IDs start at 1: TrackPopupMenu answers 0 for a dismissed menu.
+        AppendMenuW(menu, MF_STRING | (spec.items[i].enabled ? 0u : MF_GRAYED),
+                    static_cast<UINT_PTR>(i + 1), wide.c_str());
+    }
+    POINT where{static_cast<LONG>(spec.where.x), static_cast<LONG>(spec.where.y)};
+    ClientToScreen(hwnd, &where);
+    const BOOL command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN |
+                                                  TPM_TOPALIGN | TPM_RIGHTBUTTON,
+                                        where.x, where.y, 0, hwnd, nullptr);
+    DestroyMenu(menu);
+    if (done)
+        done(command > 0 ? static_cast<int32_t>(command - 1) : -1);
     return true;
 }
 

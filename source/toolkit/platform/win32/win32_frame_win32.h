@@ -37,6 +37,8 @@ public:
     bool invalidRect(const CRect& rect) override;
     bool getCurrentMousePosition(CPoint& where) const override;
     bool getCurrentModifiers(Modifiers& modifiers) const override;
+    // The system's pop-up menu, modal: `done` is called before this returns.
+    bool showPopupMenu(const PopupMenuSpec& spec, PopupMenuDone done) override;
 
     HWND window() const { return hwnd; }
     // False once the window is gone (its parent may have destroyed it).
